@@ -1,0 +1,33 @@
+#pragma once
+// The filter language of ClientDataSet: parsed once into an expression tree,
+// evaluated against a row. Errors carry the position (1-based character) and token.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/data/datapacket.h"
+
+namespace platform {
+
+class EFilterError : public std::runtime_error {
+public:
+    EFilterError(const std::string& message, int position, std::string token);
+    int position() const { return position_; }
+    const std::string& token() const { return token_; }
+
+private:
+    int position_;
+    std::string token_;
+};
+
+class FilterExpression;
+
+// Parses a filter text against field definitions (unknown field names are errors).
+// An empty or blank text gives an expression that accepts every row.
+std::shared_ptr<const FilterExpression> parseFilter(const std::string& text,
+                                                    const std::vector<FieldDef>& fields);
+bool evaluateFilter(const FilterExpression& expr, const Row& row);
+
+}  // namespace platform

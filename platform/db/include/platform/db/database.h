@@ -1,0 +1,193 @@
+#pragma once
+// The database client: one Connection over an engine driver chosen by the
+// connection string ("sqlite:PATH" or a libpq URI "postgresql://..."), with
+// parameterised queries, commands and stored-procedure calls.
+// Shared code never includes an engine's header.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/data/clientdataset.h"
+#include "platform/data/datapacket.h"
+#include "platform/data/variant.h"
+
+namespace platform::db {
+
+// A database failure. what() says what failed (with the server's own message);
+// it never holds a password.
+class EDatabaseError : public std::runtime_error {
+public:
+    EDatabaseError(const std::string& message, std::string sqlState = {});
+    const std::string& sqlState() const { return sqlState_; }
+
+private:
+    std::string sqlState_;
+};
+
+enum class Engine { None, SQLite, PostgreSQL };
+const char* engineName(Engine e);  // "SQLITE", "POSTGRESQL"
+
+// How a parameter value is bound: as text unless bound as a number or a date-time.
+enum class BindKind { Text, Number, DateTime };
+
+struct Parameter {
+    std::string name;  // without the colon, e.g. "P_CDFILIAL"
+    Variant value;     // unassigned or null -> SQL NULL
+    BindKind kind = BindKind::Text;
+    void setValue(const Variant& v) { value = v; kind = BindKind::Text; }
+    void setAsString(const std::string& v) { value = Variant(v); kind = BindKind::Text; }
+    void setAsFloat(double v) { value = Variant(v); kind = BindKind::Number; }
+    void setAsInteger(int64_t v) { value = Variant(v); kind = BindKind::Number; }
+    void setAsDateTime(const DateTime& v) { value = Variant(v); kind = BindKind::DateTime; }
+    void setNull() { value = Variant::null(); kind = BindKind::Text; }
+    void clear() { value = Variant(); kind = BindKind::Text; }
+};
+
+// Named parameters of one statement, in order of first appearance.
+class Parameters {
+public:
+    Parameter& paramByName(const std::string& name);  // EDatabaseError when absent
+    Parameter* find(const std::string& name);
+    const std::vector<Parameter>& list() const { return params_; }
+    void setNames(const std::vector<std::string>& names);  // keeps values of names kept
+    void clearValues();  // every value back to unset (bound as null)
+    size_t size() const { return params_.size(); }
+
+private:
+    std::vector<Parameter> params_;
+};
+
+// ":P_NAME" placeholders of a statement text, found outside string literals,
+// quoted names, comments and "::" casts.
+struct ParsedStatement {
+    std::string text;                       // original text
+    std::vector<std::string> names;         // distinct names, first appearance order
+    struct Use { size_t offset; size_t length; size_t nameIndex; };
+    std::vector<Use> uses;                  // every occurrence
+    // The text with each use replaced by spell(nameIndex) (e.g. "$1", "?1").
+    std::string rewrite(const std::function<std::string(size_t)>& spell) const;
+};
+ParsedStatement parseStatement(const std::string& text);
+
+// A result set fetched in full.
+struct ResultSet {
+    std::vector<FieldDef> fields;
+    std::vector<Row> rows;
+};
+
+// What an engine provides. One implementation per engine folder.
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual Engine engine() const = 0;
+    virtual void open(const std::string& connectionString) = 0;
+    virtual void close() = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+    virtual ResultSet query(const ParsedStatement& stmt, const std::vector<Parameter>& params) = 0;
+    virtual int64_t execute(const ParsedStatement& stmt, const std::vector<Parameter>& params) = 0;
+    virtual void callProcedure(const std::string& name, const std::vector<Parameter>& args) = 0;
+};
+
+class Connection;
+// A routine that stands in for a stored procedure on engines without them.
+using ProcedureRoutine = std::function<void(Connection&, const std::vector<Parameter>&)>;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    std::string name = "Connection";
+    std::string connectionString;
+    // Run at every connect: before (may replace connectionString) and after.
+    std::function<void(Connection&)> beforeConnect;
+    std::function<void(Connection&)> afterConnect;
+
+    void open();   // connects; no-op when connected
+    void close();  // disconnects; an open transaction is rolled back
+    bool connected() const;
+    void setConnected(bool on) { on ? open() : close(); }
+    Engine engine() const;  // of the open connection (None when closed)
+
+    void beginTrans();     // EDatabaseError when one is open
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+
+    // Direct use (tools, tests).
+    ResultSet query(const std::string& sql, const std::vector<Parameter>& params = {});
+    int64_t execute(const std::string& sql, const std::vector<Parameter>& params = {});
+    void callProcedure(const std::string& name, const std::vector<Parameter>& args);
+
+    Driver& driver();  // EDatabaseError when not connected
+
+    // SQLite has no stored procedures: routines registered here run for callProcedure.
+    static void registerProcedure(Engine engine, const std::string& name, ProcedureRoutine routine);
+
+private:
+    std::unique_ptr<Driver> driver_;
+};
+
+// Removes the password from a connection string for messages.
+std::string redactConnectionString(const std::string& connectionString);
+
+// A read-only statement whose rows open into the data set itself.
+class Query : public ClientDataSet {
+public:
+    explicit Query(Connection* connection = nullptr);
+    Connection* connection = nullptr;
+
+    void setSQL(const std::string& text);  // parses parameters; closes the query
+    const std::string& sql() const;
+    Parameters& parameters();
+    Parameter& paramByName(const std::string& name) { return parameters().paramByName(name); }
+
+    void open();  // runs the statement; afterOpen fires; first row current
+    void close() override;
+    DataPacket packet() const { return data(); }  // the provider's packet
+
+private:
+    ParsedStatement parsed_;
+    Parameters params_;
+};
+
+// An insert, update or delete.
+class Command {
+public:
+    explicit Command(Connection* connection = nullptr);
+    Connection* connection = nullptr;
+    std::string name;
+    void setCommandText(const std::string& text);
+    const std::string& commandText() const;
+    Parameters& parameters();
+    Parameter& paramByName(const std::string& name) { return parameters().paramByName(name); }
+    int64_t execute();  // rows affected; unset parameters are bound as null
+
+private:
+    ParsedStatement parsed_;
+    Parameters params_;
+};
+
+class StoredProc {
+public:
+    explicit StoredProc(Connection* connection = nullptr);
+    Connection* connection = nullptr;
+    std::string procedureName;
+    Parameters& parameters();  // add names with parameters().setNames({...})
+    Parameter& paramByName(const std::string& name) { return parameters().paramByName(name); }
+    void execProc();
+
+private:
+    Parameters params_;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Starts or stops a throwaway PostgreSQL server for the tests.
+#   pg-test-server.sh start DIR   -> prints the libpq URI of database "desk_test"
+#   pg-test-server.sh stop DIR
+# The server listens only on a Unix socket in DIR; when run as root it runs as
+# the "postgres" user, which owns DIR.
+set -euo pipefail
+cmd=${1:?start|stop}
+dir=${2:?folder}
+bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+[ -x "$bindir/initdb" ] || { echo "pg-test-server: PostgreSQL server binaries not found" >&2; exit 1; }
+
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u postgres -- "$@"
+  else
+    "$@"
+  fi
+}
+
+case "$cmd" in
+  start)
+    mkdir -p "$dir"
+    if [ "$(id -u)" -eq 0 ]; then chown postgres:postgres "$dir"; fi
+    chmod 700 "$dir"
+    as_owner "$bindir/initdb" -D "$dir/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
+      || { cat "$dir/initdb.log" >&2; exit 1; }
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+      -o "-k $dir -c listen_addresses='' -c max_connections=200 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" start >/dev/null \
+      || { cat "$dir/server.log" >&2; exit 1; }
+    as_owner "$bindir/createdb" -h "$dir" -U postgres desk_test
+    echo "postgresql:///desk_test?host=$dir&user=postgres"
+    ;;
+  stop)
+    if [ -d "$dir/data" ]; then
+      as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+    fi
+    rm -rf "$dir"
+    ;;
+  *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+esac
