@@ -24,7 +24,8 @@ IHbq00002& hbq00002() {
     return required(installed ? installed->hbq00002 : nullptr, "shared dialogs (Hbq00002)");
 }
 IHbq00001& hbq00001() {
-    return required(installed ? installed->hbq00001 : nullptr, "fiscal-printer services (Hbq00001)");
+    return required(installed ? installed->hbq00001 : nullptr,
+                    "fiscal-printer services (Hbq00001)");
 }
 IHbq00004& hbq00004() {
     return required(installed ? installed->hbq00004 : nullptr, "delivery screens (Hbq00004)");

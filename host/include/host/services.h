@@ -22,7 +22,7 @@ using platform::VariantArray;
 
 // Dialogs of the common library.
 class IDialogs {
-public:
+  public:
     virtual ~IDialogs() = default;
     // The message dialog. Kind 1 asks yes/no and answers true when confirmed;
     // kinds 0 (notice), 2 (warning) and 3 (error, blocked operation) inform and
@@ -39,45 +39,45 @@ public:
 // dialog may change; the caller reads them back after the call. Data sets are
 // not owned; the ones marked "fills" receive rows.
 struct RecebimentoArgs {
-    ClientDataSet* parametrosQor = nullptr;  // 1
-    int recebimentoRet = 0;                  // 2 by reference
-    ClientDataSet* venda = nullptr;          // 3 by reference
-    ClientDataSet* vazio4 = nullptr;         // 4 by reference
-    ClientDataSet* movCaixa = nullptr;       // 5 by reference, fills the movements
-    ClientDataSet* vazio6 = nullptr;         // 6 by reference
-    ClientDataSet* vazio7 = nullptr;         // 7 by reference
-    bool flag8 = false;                      // 8 by reference
-    std::string text9, text10, text11, text12, text13;  // 9-13 by reference
-    std::string text14;                      // 14 by reference: card transaction text
-    double number15 = 0;                     // 15 by reference
-    ClientDataSet* cliente = nullptr;        // 16
-    ClientDataSet* aliqImpFisRev = nullptr;  // 17
-    ClientDataSet* confTipoRece = nullptr;   // 18
-    ClientDataSet* ecfCaixa = nullptr;       // 19
-    std::string tipo20 = "RES";              // 20
-    std::string cdCliente;                   // 21
-    std::string cdConsumidor;                // 22
-    std::string text23 = "A";                // 23
-    std::string nmConsumidor;                // 24
-    std::string cdIdConsumid;                // 25
-    std::string text26;                      // 26
-    int zero27 = 0, zero28 = 0, zero29 = 0;  // 27-29
-    double number30 = 0;                     // 30
-    std::string text31;                      // 31
+    ClientDataSet* parametrosQor = nullptr;              // 1
+    int recebimentoRet = 0;                              // 2 by reference
+    ClientDataSet* venda = nullptr;                      // 3 by reference
+    ClientDataSet* vazio4 = nullptr;                     // 4 by reference
+    ClientDataSet* movCaixa = nullptr;                   // 5 by reference, fills the movements
+    ClientDataSet* vazio6 = nullptr;                     // 6 by reference
+    ClientDataSet* vazio7 = nullptr;                     // 7 by reference
+    bool flag8 = false;                                  // 8 by reference
+    std::string text9, text10, text11, text12, text13;   // 9-13 by reference
+    std::string text14;                                  // 14 by reference: card transaction text
+    double number15 = 0;                                 // 15 by reference
+    ClientDataSet* cliente = nullptr;                    // 16
+    ClientDataSet* aliqImpFisRev = nullptr;              // 17
+    ClientDataSet* confTipoRece = nullptr;               // 18
+    ClientDataSet* ecfCaixa = nullptr;                   // 19
+    std::string tipo20 = "RES";                          // 20
+    std::string cdCliente;                               // 21
+    std::string cdConsumidor;                            // 22
+    std::string text23 = "A";                            // 23
+    std::string nmConsumidor;                            // 24
+    std::string cdIdConsumid;                            // 25
+    std::string text26;                                  // 26
+    int zero27 = 0, zero28 = 0, zero29 = 0;              // 27-29
+    double number30 = 0;                                 // 30
+    std::string text31;                                  // 31
     int zero32 = 0, zero33 = 0, zero34 = 0, zero35 = 0;  // 32-35
-    std::string text36 = "N";                // 36
-    std::string text37;                      // 37 by reference
-    std::vector<std::string> textList38;     // 38 by reference
-    std::string text39, text40;              // 39, 40 by reference
-    int zero41 = 0;                          // 41
-    std::string text42, text43, text44, text45;  // 42-45 by reference
-    ClientDataSet* vazio46 = nullptr;        // 46 by reference
-    ClientDataSet* vazio47 = nullptr;        // 47 by reference
+    std::string text36 = "N";                            // 36
+    std::string text37;                                  // 37 by reference
+    std::vector<std::string> textList38;                 // 38 by reference
+    std::string text39, text40;                          // 39, 40 by reference
+    int zero41 = 0;                                      // 41
+    std::string text42, text43, text44, text45;          // 42-45 by reference
+    ClientDataSet* vazio46 = nullptr;                    // 46 by reference
+    ClientDataSet* vazio47 = nullptr;                    // 47 by reference
 };
 
 // Shared dialogs, access control, printing and balance services.
 class IHbq00002 {
-public:
+  public:
     virtual ~IHbq00002() = default;
     // Lists the data set's visible fields; true when a row was picked, which
     // is then the data set's current row.
@@ -117,7 +117,7 @@ public:
 
 // Fiscal-printer services.
 class IHbq00001 {
-public:
+  public:
     virtual ~IHbq00001() = default;
     // Drawer of the fiscal printer as a two-character status text.
     virtual void Estado_Gaveta_Imp(const std::string& idEsquema, std::string& status) = 0;
@@ -131,7 +131,7 @@ public:
 
 // The other screens of the delivery family.
 class IHbq00004 {
-public:
+  public:
     virtual ~IHbq00004() = default;
     // Consumer chooser for a shared telephone: [telephone, "N"]; result 0..15,
     // result[8] the chosen consumer code, empty when cancelled.
@@ -159,7 +159,7 @@ struct DisplaySize {
 
 // The host's shell: taskbar, application events, display and program folder.
 class IHostShell {
-public:
+  public:
     virtual ~IHostShell() = default;
     virtual void showTaskbar() = 0;               // no-op where the host has none
     virtual void clearDeactivationHandler() = 0;  // no-op where the host has none
