@@ -27,9 +27,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/db/database.h"
+
+namespace platform::db {
+inline void PrintTo(Engine e, std::ostream* os) { *os << engineName(e); }
+}  // namespace platform::db
 
 namespace test_support {
 
