@@ -10,6 +10,16 @@ namespace platform {
 EFilterError::EFilterError(const std::string& message, int position, std::string token)
     : std::runtime_error(message), position_(position), token_(std::move(token)) {}
 
+std::string quoteFilterText(const std::string& value) {
+    std::string out = "'";
+    for (char c : value) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
 }  // namespace platform
 
 namespace platform::filter_detail {

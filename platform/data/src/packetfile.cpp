@@ -113,8 +113,10 @@ Variant readValue(const json& j, const FieldDef& f, size_t row, const std::strin
             return Variant(s);
         }
         case FieldType::Integer:
+            if (j.is_number_unsigned() &&
+                j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                fail(name, where(row, f) + ": whole number out of range");
             if (j.is_number_integer()) return Variant(j.get<int64_t>());
-            if (j.is_number_unsigned()) fail(name, where(row, f) + ": whole number out of range");
             wrongKind(name, row, f, "a whole number", j);
         case FieldType::Float: {
             if (!j.is_number()) wrong("a number");
@@ -146,6 +148,11 @@ json writeValue(const Variant& v, const FieldDef& f, size_t row) {
             case FieldType::String: {
                 std::string s = v.asString();
                 if (!utf8::isValid(s)) throw EPacketFileError(where(row, f) + ": text is not valid UTF-8");
+                // What is written must read back: the size is checked here as on reading.
+                if (f.size > 0 && utf8::length(s) > static_cast<size_t>(f.size))
+                    throw EPacketFileError(where(row, f) + ": text of " + std::to_string(utf8::length(s)) +
+                                           " characters is longer than the field size " +
+                                           std::to_string(f.size));
                 return s;
             }
             case FieldType::Integer: return v.asInteger();
