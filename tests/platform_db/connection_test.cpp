@@ -60,6 +60,15 @@ TEST_P(DbClient, RepeatedNameGetsOneValueAndUnsetParametersAreNull) {
 
     EXPECT_EQ(db().query("SELECT A FROM T WHERE A = B").rows.size(), 2u);
 
+    // The optional-filter idiom: the null test comes first and gives no type on its own.
+    const std::string optional = "SELECT A FROM T WHERE :P_C IS NULL OR C = :P_C";
+    EXPECT_EQ(db().query(optional).rows.size(), 2u);
+    EXPECT_EQ(db().query(optional, {P("P_C", 7, BindKind::Number)}).rows.size(), 1u);
+    EXPECT_EQ(db().query(optional, {P("P_C", "7")}).rows.size(), 1u);
+    ResultSet tested = db().query("SELECT CASE WHEN :P_X IS NOT NULL THEN 1 ELSE 0 END AS N",
+                                  {P("P_X", "a")});
+    EXPECT_EQ(tested.rows.at(0).at(0).asInteger(), 1);
+
     // Colons inside literals, quoted names and comments are text, not parameters.
     Query lit(&db());
     lit.setSQL("SELECT 'a:P_X' AS L, :P_A AS \"V\" -- :P_Y\n FROM T WHERE A = :P_A");
