@@ -248,10 +248,10 @@ TEST_P(DbClient, HooksRunAtEveryConnect) {
 TEST_P(DbClient, FieldTypesAndSizes) {
     db().execute(
         "CREATE TABLE F (S VARCHAR(30), C CHAR(3), I INTEGER, B BIGINT, R NUMERIC(15,2), "
-        "D DOUBLE PRECISION, L BOOLEAN, T TIMESTAMP, DT DATE, X TEXT)");
+        "D DOUBLE PRECISION, L BOOLEAN, T TIMESTAMP, DT DATE, X TEXT, H TIME)");
     db().execute(
         "INSERT INTO F VALUES ('São João', 'abc', 1, 9000000000, 12.34, 0.5, TRUE, "
-        "'2024-05-06 07:08:09', '2024-05-06', 'long')");
+        "'2024-05-06 07:08:09', '2024-05-06', 'long', '07:08:09')");
     struct Expect {
         const char* name;
         FieldType type;
@@ -269,13 +269,14 @@ TEST_P(DbClient, FieldTypesAndSizes) {
         {"T", FieldType::DateTime, 0, Variant(DateTime::fromDateTime(2024, 5, 6, 7, 8, 9))},
         {"DT", FieldType::DateTime, 0, Variant(DateTime::fromDate(2024, 5, 6))},
         {"X", FieldType::String, 0, Variant("long")},
+        {"H", FieldType::String, 0, Variant("07:08:09")},
         // Expressions: typed by what they hold.
         {"N", FieldType::Integer, 0, Variant(1)},
         {"E", FieldType::String, 0, Variant("e")},
     };
     Query q(&db());
-    q.setSQL("SELECT S, C, I, B, R, D, L, T, DT, X, COUNT(*) AS N, 'e' AS E FROM F "
-             "GROUP BY S, C, I, B, R, D, L, T, DT, X");
+    q.setSQL("SELECT S, C, I, B, R, D, L, T, DT, X, H, COUNT(*) AS N, 'e' AS E FROM F "
+             "GROUP BY S, C, I, B, R, D, L, T, DT, X, H");
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
     for (const Expect& e : expected) {
