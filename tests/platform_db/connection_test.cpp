@@ -59,6 +59,20 @@ TEST_P(DbClient, RepeatedNameGetsOneValueAndUnsetParametersAreNull) {
     EXPECT_TRUE(q.fieldByName("C").isNull());
 
     EXPECT_EQ(db().query("SELECT A FROM T WHERE A = B").rows.size(), 2u);
+
+    // Colons inside literals, quoted names and comments are text, not parameters.
+    Query lit(&db());
+    lit.setSQL("SELECT 'a:P_X' AS L, :P_A AS \"V\" -- :P_Y\n FROM T WHERE A = :P_A");
+    EXPECT_EQ(lit.parameters().size(), 1u);
+    lit.paramByName("P_A").setAsString("x");
+    lit.open();
+    ASSERT_EQ(lit.recordCount(), 1);
+    EXPECT_EQ(lit.fieldByName("L").asString(), "a:P_X");
+    EXPECT_EQ(lit.fieldByName("V").asString(), "x");
+    if (isPostgreSQL()) {
+        ResultSet cast = db().query("SELECT :P_N::integer + 1 AS N", {P("P_N", "41")});
+        EXPECT_EQ(cast.rows.at(0).at(0).asInteger(), 42);
+    }
     EXPECT_EQ(db().query("SELECT A FROM T WHERE C IS NULL AND A = :P_A", {P("P_A", "y")}).rows.size(), 1u);
 }
 
@@ -91,6 +105,10 @@ TEST_P(DbClient, NullAndDateTimeBinding) {
     EXPECT_TRUE(q.fieldByName("S").isNull());
     q.next();
     for (const char* f : {"T", "DT", "S"}) EXPECT_TRUE(q.fieldByName(f).isNull()) << f;
+
+    // Stored as ISO text on SQLite, so that date-times compare and sort as text.
+    EXPECT_EQ(db().query("SELECT CAST(T AS VARCHAR(30)) AS S FROM D WHERE N = 1").rows.at(0).at(0),
+              Variant("2024-02-29 23:59:58.123"));
 
     // A date-time later than every row finds nothing: compared as a date-time, not as text.
     ResultSet none = db().query("SELECT N FROM D WHERE T > :P_T",
@@ -170,6 +188,24 @@ TEST_P(DbClient, CommitAfterAFailedStatementIsNotReportedAsSuccess) {
     EXPECT_NE(err.find("rolled back"), std::string::npos) << err;
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(count(db(), "T"), 0);
+}
+
+TEST_P(DbClient, SessionIsPreparedAtConnect) {
+    struct Setting {
+        const char* query;
+        Variant expected;
+    };
+    const std::vector<Setting> settings =
+        isSQLite() ? std::vector<Setting>{{"PRAGMA journal_mode", Variant("wal")},
+                                          {"PRAGMA foreign_keys", Variant(1)},
+                                          {"PRAGMA busy_timeout", Variant(10000)}}
+                   : std::vector<Setting>{{"SHOW DateStyle", Variant("ISO, YMD")},
+                                          {"SHOW client_encoding", Variant("UTF8")}};
+    for (const Setting& st : settings) {
+        ResultSet r = db().query(st.query);
+        ASSERT_EQ(r.rows.size(), 1u) << st.query;
+        EXPECT_EQ(r.rows[0][0], st.expected) << st.query << ": " << r.rows[0][0].describe();
+    }
 }
 
 TEST_P(DbClient, HooksRunAtEveryConnect) {
