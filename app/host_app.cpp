@@ -107,13 +107,15 @@ TillContext readTillContext(const QString& programFolder) {
 }  // namespace
 
 int runHost(int argc, char** argv) {
-    QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("desk-host"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
-
+    // Options first, so that --help works without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     int exitCode = 0;
-    const auto options = parseOptions(QCoreApplication::arguments(), exitCode);
+    const auto options = parseOptions(arguments, exitCode);
     if (!options) return exitCode;
+    QApplication application(argc, argv);
 
     const QString executableFolder = QCoreApplication::applicationDirPath();
     HostSettings settings = HostSettings::load(options->settingsFile);

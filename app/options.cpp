@@ -32,12 +32,14 @@ std::optional<HostOptions> parseOptions(const QStringList& arguments, int& exitC
                        consumer, kind});
 
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "%s\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+        std::fprintf(stderr, "desk-host: %s\nTry desk-host --help.\n", qPrintable(parser.errorText()));
         exitCode = 2;
         return std::nullopt;
     }
     if (parser.isSet("help")) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        QString help = parser.helpText();
+        help.replace(QStringLiteral("<executable_name>"), QStringLiteral("desk-host"));
+        std::fputs(qPrintable(help), stdout);
         exitCode = 0;
         return std::nullopt;
     }
