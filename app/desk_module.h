@@ -11,7 +11,7 @@
 namespace app {
 
 class DeskModule {
-public:
+  public:
     DeskModule() = default;
     ~DeskModule();  // runs Finalize and unloads
     DeskModule(const DeskModule&) = delete;
@@ -32,7 +32,7 @@ public:
     // CriaTelaPed04700(params, lastIndex, result).
     void openDesk(const platform::VariantArray& params, int lastIndex, platform::Variant& result);
 
-private:
+  private:
     using EntryFn = void (*)(const platform::VariantArray&, int, platform::Variant&);
     using InstallFn = void (*)(host::HostServices*);
     using PackageFn = void (*)();
