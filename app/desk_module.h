@@ -33,8 +33,8 @@ class DeskModule {
     void openDesk(const platform::VariantArray& params, int lastIndex, platform::Variant& result);
 
   private:
-    using EntryFn = void (*)(const platform::VariantArray&, int, platform::Variant&);
-    using InstallFn = void (*)(host::HostServices*);
+    using EntryFn = host::CriaTelaPed04700Fn;
+    using InstallFn = host::DeskInstallHostServicesFn;
     using PackageFn = void (*)();
 
     QLibrary library_;
