@@ -20,6 +20,8 @@ as_owner() {
 
 case "$cmd" in
   start)
+    # A throwaway server: whatever an earlier run left in DIR goes first.
+    "$0" stop "$dir"
     mkdir -p "$dir"
     if [ "$(id -u)" -eq 0 ]; then chown postgres:postgres "$dir"; fi
     chmod 700 "$dir"
