@@ -45,8 +45,8 @@ TEST_P(DbClient, RepeatedNameGetsOneValueAndUnsetParametersAreNull) {
     ins.paramByName("P_A").setAsString("x");
     ins.paramByName("P_C").setAsInteger(7);
     EXPECT_EQ(ins.execute(), 1);
-    // What the caller does not set at an execution goes in as null.
-    ins.parameters().clearValues();
+    // What the caller does not set at an execution goes in as null, also when
+    // an earlier execution of the same command set it.
     ins.paramByName("P_A").setAsString("y");
     EXPECT_EQ(ins.execute(), 1);
 
@@ -349,6 +349,11 @@ TEST_P(DbClient, ErrorsSayWhatFailed) {
     err = errorOf([&] { bad.open(); });
     EXPECT_NE(err.find("cannot connect"), std::string::npos) << err;
     EXPECT_FALSE(bad.connected());
+
+    // A password written in a failing statement is masked in the statement shown.
+    err = errorOf([&] { db().execute("ALTER ROLE desk_no_such_role PASSWORD 'S3cret-in-sql'"); });
+    EXPECT_NE(err.find("ALTER ROLE desk_no_such_role PASSWORD '***'"), std::string::npos) << err;
+    EXPECT_EQ(err.find("S3cret-in-sql"), std::string::npos) << err;
 
     bad.connectionString = "Provider=MSDAORA.1;Password=secret";
     err = errorOf([&] { bad.open(); });
