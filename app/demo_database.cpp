@@ -12,8 +12,7 @@ void createDemoDatabase(platform::db::Connection& db, const Progress& progress) 
         schema::createSchema(db, false);
     }
     progress(2, 9, "Carregando os dados de demonstração");
-    auto rs = db.query("SELECT COUNT(*) FROM FILIAL WHERE CDFILIAL = :P_CDFILIAL",
-                       {[] {
+    auto rs = db.query("SELECT COUNT(*) FROM FILIAL WHERE CDFILIAL = :P_CDFILIAL", {[] {
                            platform::db::Parameter p;
                            p.name = "P_CDFILIAL";
                            p.setAsString(schema::kDemoFilial);

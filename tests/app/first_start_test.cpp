@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 using platform::FieldType;
 
 class FirstStartTest : public test_support::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -28,25 +28,44 @@ TEST_P(FirstStartTest, ParameterFileHoldsEveryKeyTheStartUpReads) {
     params.loadFromFile((fs::path(tempDir()) / "PARAMETROSQOR.CDS").string());
     ASSERT_EQ(params.recordCount(), 1);
     const std::pair<const char*, FieldType> keys[] = {
-        {"INCOR1", FieldType::Integer},          {"INCOR2", FieldType::Integer},
-        {"INCOR3", FieldType::Integer},          {"INCOR4", FieldType::Integer},
-        {"INCOR5", FieldType::Integer},          {"INCOR6", FieldType::Integer},
-        {"NRCONFTELA", FieldType::String},       {"CDLOJA", FieldType::String},
-        {"NMLOJA", FieldType::String},           {"CDCLIENTE", FieldType::String},
-        {"CDCCUSCLIE", FieldType::String},       {"CDTIPOCONS", FieldType::String},
-        {"IDCONTROPROD", FieldType::String},     {"CDCAIXA", FieldType::String},
-        {"CDFILIAL", FieldType::String},         {"IDESQUEMA", FieldType::String},
-        {"DSLOGOTELA", FieldType::String},       {"UTILIZAIMPFIS", FieldType::Boolean},
-        {"SISTEMAMOLBRASTIC", FieldType::Boolean}, {"SISTEMAQORNFCE", FieldType::Boolean},
-        {"IDTIPOGAVETA", FieldType::String},     {"ctCancItemGen", FieldType::Integer},
-        {"SISTEMAQORSAT", FieldType::Boolean},   {"IDTIPOIMPNF3", FieldType::String},
-        {"CDPORTIMPNF3", FieldType::String},     {"IDVERGAVETANFIS", FieldType::String},
-        {"IDZERAPEDDLVMEN", FieldType::String},  {"IDTRATTAXAENTR", FieldType::String},
-        {"IDEXTCONSCENTRAL", FieldType::String}, {"DTABERCAIX", FieldType::DateTime},
-        {"DSENDEFILI", FieldType::String},       {"NMMUNICIPIOFILI", FieldType::String},
-        {"CDINSCMUNIFILI", FieldType::String},   {"IDUTILTEF", FieldType::String},
-        {"IDIMPRCUPTEFRED", FieldType::String},  {"IDIMPRTEF", FieldType::String},
-        {"NMFILIAL", FieldType::String},         {"IDPERCADCONSFCXA", FieldType::String},
+        {"INCOR1", FieldType::Integer},
+        {"INCOR2", FieldType::Integer},
+        {"INCOR3", FieldType::Integer},
+        {"INCOR4", FieldType::Integer},
+        {"INCOR5", FieldType::Integer},
+        {"INCOR6", FieldType::Integer},
+        {"NRCONFTELA", FieldType::String},
+        {"CDLOJA", FieldType::String},
+        {"NMLOJA", FieldType::String},
+        {"CDCLIENTE", FieldType::String},
+        {"CDCCUSCLIE", FieldType::String},
+        {"CDTIPOCONS", FieldType::String},
+        {"IDCONTROPROD", FieldType::String},
+        {"CDCAIXA", FieldType::String},
+        {"CDFILIAL", FieldType::String},
+        {"IDESQUEMA", FieldType::String},
+        {"DSLOGOTELA", FieldType::String},
+        {"UTILIZAIMPFIS", FieldType::Boolean},
+        {"SISTEMAMOLBRASTIC", FieldType::Boolean},
+        {"SISTEMAQORNFCE", FieldType::Boolean},
+        {"IDTIPOGAVETA", FieldType::String},
+        {"ctCancItemGen", FieldType::Integer},
+        {"SISTEMAQORSAT", FieldType::Boolean},
+        {"IDTIPOIMPNF3", FieldType::String},
+        {"CDPORTIMPNF3", FieldType::String},
+        {"IDVERGAVETANFIS", FieldType::String},
+        {"IDZERAPEDDLVMEN", FieldType::String},
+        {"IDTRATTAXAENTR", FieldType::String},
+        {"IDEXTCONSCENTRAL", FieldType::String},
+        {"DTABERCAIX", FieldType::DateTime},
+        {"DSENDEFILI", FieldType::String},
+        {"NMMUNICIPIOFILI", FieldType::String},
+        {"CDINSCMUNIFILI", FieldType::String},
+        {"IDUTILTEF", FieldType::String},
+        {"IDIMPRCUPTEFRED", FieldType::String},
+        {"IDIMPRTEF", FieldType::String},
+        {"NMFILIAL", FieldType::String},
+        {"IDPERCADCONSFCXA", FieldType::String},
         {"IDPEREDTCONSFCXA", FieldType::String},
     };
     for (const auto& [key, type] : keys) {
@@ -72,12 +91,13 @@ TEST_P(FirstStartTest, CachedFilesDeclareTheirColumnsAndTheOperator) {
     const File files[] = {
         {"AliqImpFis.cds", {}},
         {"Cad_Cliente.cds",
-         {"CDCLIENTE", "IDTPIJURCLIE", "NRINSJURCLIE", "NMRAZSOCCLIE", "NMFANTCLIE",
-          "CDEXCLIENTE", "CDFILTABPREC", "CDTABEPREC"}},
+         {"CDCLIENTE", "IDTPIJURCLIE", "NRINSJURCLIE", "NMRAZSOCCLIE", "NMFANTCLIE", "CDEXCLIENTE",
+          "CDFILTABPREC", "CDTABEPREC"}},
         {"EcfCaixa.cds", {"NRECFCAIXA", "NRSERIEECF"}},
         {"DataMovimento.cds", {"DATAMOVIMENTO"}},
         {"ControleAcess.cds", {"CDOPERADOR", "NMOPERADOR", "DSSENHACAIXA"}},
-        {"ConfTipoRece.cds", {"CDFILIAL", "CDTIPORECE", "NMTIPORECE", "VRTAXAADMI", "IDHABVENDAMAN"}},
+        {"ConfTipoRece.cds",
+         {"CDFILIAL", "CDTIPORECE", "NMTIPORECE", "VRTAXAADMI", "IDHABVENDAMAN"}},
     };
     for (const File& file : files) {
         platform::ClientDataSet ds;

@@ -30,7 +30,7 @@ QPushButton* buttonWithText(QWidget* w, const QString& text) {
 }
 
 class ScreensTest : public test_support::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -51,8 +51,8 @@ protected:
         db().execute(
             "INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR, NRTELECONS, "
             "NRTELE2CONS, NRCELULARCONS, IDSITCONSUMI) VALUES ('" +
-            std::string(client) + "','" + code + "','" + name + "','" + tel + "','" + tel2 +
-            "','" + mobile + "','" + situation + "')");
+            std::string(client) + "','" + code + "','" + name + "','" + tel + "','" + tel2 + "','" +
+            mobile + "','" + situation + "')");
     }
 
     std::vector<platform::Row> consumerRow(const std::string& code) {
@@ -127,7 +127,8 @@ TEST_P(ScreensTest, HistoryShowsOpenOrdersAndClosedSalesNewestFirstWithItems) {
     ASSERT_EQ(dialog.orderCount(), 2);
     auto* orders = dialog.orders()->model();
     EXPECT_EQ(orders->data(orders->index(0, 0)).toString(), "DLV_0000000001");
-    EXPECT_EQ(orders->data(orders->index(0, 3)).toString(), "61,00");  // the cancelled item left out
+    EXPECT_EQ(orders->data(orders->index(0, 3)).toString(),
+              "61,00");  // the cancelled item left out
     EXPECT_EQ(dialog.itemCount(), 2);
     dialog.selectOrder(1);
     ASSERT_EQ(dialog.itemCount(), 1);
@@ -153,7 +154,9 @@ TEST_P(ScreensTest, RegistrationRefusesWithoutNameOrTelephone) {
         form.edit("NRTELECONS")->setText(c.telephone);
         form.edit("NRCELULARCONS")->setText(c.mobile);
         EXPECT_EQ(form.save(), c.saves) << c.name << "/" << c.telephone;
-        if (!c.saves) EXPECT_FALSE(form.lastError().isEmpty());
+        if (!c.saves) {
+            EXPECT_FALSE(form.lastError().isEmpty());
+        }
     }
     EXPECT_EQ(db().query("SELECT COUNT(*) FROM CONSUMIDOR").rows[0][0].asInteger(), 5);
 }
