@@ -317,8 +317,8 @@ std::string historicoVendas(Dialeto d) {
     const std::string pedidosDoConsumidor =
         "SELECT CV.CDFILIAL, '' AS CDCAIXA, CV.CDLOJA, L.NMLOJA, CV.NRVENDAREST AS NRSEQVENDA,"
         " CV.NRCOMANDA, " +
-        valorPedido + " AS VALOR, " + valorPedido +
-        " + COALESCE(CV.VRACRCOMANDA, 0) AS SOMA, VR.CDCLIENTE, VR.DTHRABERMESA AS DTVENDA,"
+        valorPedido + " AS VALOR, " + dinheiro(d, valorPedido + " + COALESCE(CV.VRACRCOMANDA, 0)") +
+        " AS SOMA, VR.CDCLIENTE, VR.DTHRABERMESA AS DTVENDA,"
         " VR.CDCONSUMIDOR, CV.IDSTCOMANDA AS IDSITUVENDA, " +
         nulaDataHora(d) + " AS DTCHEGAVENDA, " + nulaDataHora(d) +
         " AS DTSAIDAVENDA, CV.DTHRAGENDADA"
