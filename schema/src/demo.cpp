@@ -322,7 +322,7 @@ void order(Connection& c, const Order& o) {
                {"NRCONTATOCON", kNull}, {"DSCONSUMIDOR", kNull}});
     int n = 0;
     for (const Item& i : o.itens) {
-        char seq[8];
+        char seq[16];
         std::snprintf(seq, sizeof seq, "%03d", ++n);
         insertRow(c, "ITCOMANDAVEN",
                   {{"CDFILIAL", F}, {"NRVENDAREST", o.numero}, {"NRCOMANDA", o.numero},

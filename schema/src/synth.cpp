@@ -5,6 +5,7 @@
 // the client layer is paid once per thousand rows on both engines.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 #include "host/proxcodigo.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr const char* F = kSynthFilial;
 constexpr const char* kCliente = "9000";
 constexpr int64_t kMaxConsumers = 10'000'000;  // keeps the telephone ranges apart
-constexpr int kBatchRows = 1000;
+static const int kBatchRows = std::getenv("DESK_SYNTH_BATCH") ? std::atoi(std::getenv("DESK_SYNTH_BATCH")) : 1000;
 
 std::string q(const std::string& s) {
     std::string out = "'";

@@ -350,6 +350,11 @@ TEST_P(DbClient, ErrorsSayWhatFailed) {
     EXPECT_NE(err.find("cannot connect"), std::string::npos) << err;
     EXPECT_FALSE(bad.connected());
 
+    // A password written in a failing statement is masked in the statement shown.
+    err = errorOf([&] { db().execute("ALTER ROLE desk_no_such_role PASSWORD 'S3cret-in-sql'"); });
+    EXPECT_NE(err.find("ALTER ROLE desk_no_such_role PASSWORD '***'"), std::string::npos) << err;
+    EXPECT_EQ(err.find("S3cret-in-sql"), std::string::npos) << err;
+
     bad.connectionString = "Provider=MSDAORA.1;Password=secret";
     err = errorOf([&] { bad.open(); });
     EXPECT_NE(err.find("no known database engine"), std::string::npos) << err;
