@@ -62,6 +62,9 @@ public:
     ~ScopedClock();
     ScopedClock(const ScopedClock&) = delete;
     ScopedClock& operator=(const ScopedClock&) = delete;
+
+private:
+    DateTime::Clock previous_;  // restored on destruction, so scopes nest
 };
 
 }  // namespace platform

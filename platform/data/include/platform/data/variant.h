@@ -2,6 +2,7 @@
 // The variant that crosses every interface of the module: unassigned, null,
 // Boolean, integer, real, text (UTF-8), date-time, data packet or an array of
 // variants with low bound 0.
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -38,6 +39,15 @@ public:
     Variant(bool v);
     Variant(int v);
     Variant(int64_t v);
+    // Other integer types (size_t, long long, unsigned) read as integers; without
+    // this they would be ambiguous between bool, int, int64_t and double.
+    template <std::integral T>
+        requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, int64_t> &&
+                 !std::same_as<T, char> && !std::same_as<T, signed char> &&
+                 !std::same_as<T, unsigned char> && !std::same_as<T, char8_t> &&
+                 !std::same_as<T, char16_t> && !std::same_as<T, char32_t> &&
+                 !std::same_as<T, wchar_t>)
+    Variant(T v) : Variant(static_cast<int64_t>(v)) {}
     Variant(double v);
     Variant(const char* v);
     Variant(std::string v);
@@ -46,6 +56,14 @@ public:
     Variant(VariantArray v);
     // Variant array of n unassigned elements (indices 0..n-1).
     static Variant array(size_t n);
+
+    // Arrays are deep-copied, so a copy never shares elements with its source;
+    // a moved-from variant is unassigned.
+    Variant(const Variant& other);
+    Variant(Variant&& other) noexcept;
+    Variant& operator=(const Variant& other);
+    Variant& operator=(Variant&& other) noexcept;
+    ~Variant() = default;
 
     VarType type() const;
     bool isUnassigned() const { return type() == VarType::Unassigned; }
