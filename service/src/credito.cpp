@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gravapedido_comum.h"
+#include "host/services.h"
 #include "platform/data/format.h"
 
 namespace {
@@ -88,6 +89,19 @@ private:
     Binds binds_;
 };
 
+// The log lives in the program folder: the host's setting, or the folder of
+// the running executable when the host gives none.
+std::filesystem::path pastaDoLog() {
+    host::HostServices* servicos = host::hostServices();
+    if (servicos && servicos->shell) {
+        const std::string pasta = servicos->shell->programFolder();
+        if (!pasta.empty()) return std::filesystem::path(pasta);
+    }
+    std::error_code erro;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", erro);
+    return erro ? std::filesystem::current_path() : exe.parent_path();
+}
+
 std::string proximoNumero(const std::string& numero, int largura) {
     if (numero.empty()) throw std::runtime_error("Sem número de movimento de caixa para a compra de crédito.");
     return numeroComZeros(Variant(numero).asInteger() + 1, largura);
@@ -98,7 +112,7 @@ std::string proximoNumero(const std::string& numero, int largura) {
 void LogCompraCred(const std::string& mensagem) {
     const DateTime agora = DateTime::now();
     const std::filesystem::path arquivo =
-        host::PastaDoPrograma() / ("LogCompraCred" + platform::FormatDateTime("mmyy", agora) + ".txt");
+        pastaDoLog() / ("LogCompraCred" + platform::FormatDateTime("mmyy", agora) + ".txt");
     std::ofstream out(arquivo, std::ios::app | std::ios::binary);
     if (!out) throw std::runtime_error("Não foi possível abrir o log " + arquivo.string());
     out << platform::DateTimeToStr(agora) << " - " << mensagem << "\n";
@@ -252,7 +266,7 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                 minimo.isEmpty() ? DateTime() : comoDataHora(minimo.fieldByName("DTMOVEXTCONS").value());
             if (idSaldoHost == "S") {
                 etapa = "AtuSaldoExtCons";
-                host::AtuSaldoExtCons(cdFilial, cdCliente, cdConsumidor);
+                host::hbq00002().AtuSaldoExtCons(cdFilial, cdCliente, cdConsumidor);
             } else {
                 LogCompraCred("Executou o adqMinDtMovExtCons parametros: Cliente " + cdCliente +
                               " Consumidor " + cdConsumidor);
