@@ -58,6 +58,18 @@ TEST(FormatFloat, PatternsTable) {
     }
 }
 
+TEST(FormatFloat, ShowsEveryAmountInCentsExactly) {
+    for (int cents = -200000; cents <= 200000; ++cents) {
+        const double amount = cents / 100.0;
+        const int whole = std::abs(cents) / 100;
+        const int frac = std::abs(cents) % 100;
+        const std::string expected = std::string(cents < 0 ? "-" : "") + std::to_string(whole) +
+                                     "," + (frac < 10 ? "0" : "") + std::to_string(frac);
+        ASSERT_EQ(FormatFloat("0.00", amount), expected);
+        ASSERT_EQ(FormatFloat("0.00", amount * 3 / 3), expected);
+    }
+}
+
 TEST(FormatFloat, FollowsRegionalSeparators) {
     SettingsGuard guard;
     formatSettings().decimalSeparator = '.';
