@@ -9,6 +9,8 @@
 
 #include "gravapedido_comum.h"
 #include "host/services.h"
+#include "service/exports.h"
+#include "service/statements.h"
 #include "platform/data/format.h"
 
 namespace {
@@ -17,43 +19,38 @@ using namespace service::escrita;
 
 const char* const kFamiliaRecarga = "RECARGATORVALINE";
 
-const char* const kParaVend =  // adqParaVend
-    "SELECT CDCLIENTE, IDORIGVENDA, CDTABEPREC, IDALTPRECO, CDGRPRODPDV, IDUTSUBTCONS, CDCCUSCLIE,"
-    " IDUTCONFCADCONS FROM PARAVEND WHERE CDFILIAL = :P_CDFILIAL";
-
-const char* const kCriaMovCaixa =  // acmCriaMovCaixa
-    "INSERT INTO MOVCAIXA (CDFILIAL, CDCAIXA, DTABERCAIX, NRSEQUMOVI, NRSEQUMOVIMSDE, IDTIPOMOVIVE,"
-    " DSMOVIVEND, VRMOVIVEND, NRSEQVENDA, CDTIPORECE, DTHRINCMOV, NMTIPORECEORIG, CDCLIENTE,"
-    " DTMOVIMCAIXA, CDAGECHEQVEN, CDBANCHEQVEN, CDCNTCHEQVEN, NRCHEQUEVEND, NRCARTBANCO,"
-    " CDNSUHOSTTEF, VRMOVIVEOUT, VRCOTINDOUT, DTDEPCHEQVEN, NRSERCAIXADOCNF, NRSEQCAIXADOCNF)"
-    " VALUES (:CDFILIAL, :CDCAIXA, :DTABERCAIX, :NRSEQUMOVI, :NRSEQUMOVIMSDE, :IDTIPOMOVIVE,"
-    " :DSMOVIVEND, :VRMOVIVEND, :NRSEQVENDA, :CDTIPORECE, :DTHRINCMOV, :NMTIPORECEORIG, :CDCLIENTE,"
-    " :DTMOVIMCAIXA, :CDAGECHEQVEN, :CDBANCHEQVEN, :CDCNTCHEQVEN, :NRCHEQUEVEND, :NRCARTBANCO,"
-    " :CDNSUHOSTTEF, :VRMOVIVEOUT, :VRCOTINDOUT, :DTDEPCHEQVEN, NULL, NULL)";
-
-// The line's moment is the database's own clock, to the second.
-const Dialeto kInsExtratoCons = {  // acmInsEXTRATOCONS (adsInsEXTRATOCONS)
+const char* const kCamposExtrato =
     "INSERT INTO EXTRATOCONS (CDCLIENTE, CDCONSUMIDOR, CDFAMILISALD, DTMOVEXTCONS, NRSEQMOVEXT,"
     " CDTIPORECE, IDTPMOVEXT, DSOPEEXTCONS, VRMOVEXTCONS, VRSALDCONEXT, CDFILIAL, CDCAIXA,"
-    " NRSEQVENDA, DTABERCAIX, NRDEPOSICONS, NRSEQMOVCAIXA)"
-    " VALUES (:CDCLIENTE, :CDCONSUMIDOR, :CDFAMILISALD, DATETIME('now', 'localtime'), :NRSEQMOVEXT,"
-    " :CDTIPORECE, :IDTPMOVEXT, :DSOPEEXTCONS, :VRMOVEXTCONS, :VRSALDCONEXT, :CDFILIAL, :CDCAIXA,"
-    " :NRSEQVENDA, :DTABERCAIX, :NRDEPOSICONS, :NRSEQMOVCAIXA)",
-    "INSERT INTO EXTRATOCONS (CDCLIENTE, CDCONSUMIDOR, CDFAMILISALD, DTMOVEXTCONS, NRSEQMOVEXT,"
-    " CDTIPORECE, IDTPMOVEXT, DSOPEEXTCONS, VRMOVEXTCONS, VRSALDCONEXT, CDFILIAL, CDCAIXA,"
-    " NRSEQVENDA, DTABERCAIX, NRDEPOSICONS, NRSEQMOVCAIXA)"
-    " VALUES (:CDCLIENTE, :CDCONSUMIDOR, :CDFAMILISALD, DATE_TRUNC('second', LOCALTIMESTAMP),"
-    " :NRSEQMOVEXT, :CDTIPORECE, :IDTPMOVEXT, :DSOPEEXTCONS, :VRMOVEXTCONS, :VRSALDCONEXT,"
-    " :CDFILIAL, :CDCAIXA, :NRSEQVENDA, :DTABERCAIX, :NRDEPOSICONS, :NRSEQMOVCAIXA)"};
+    " NRSEQVENDA, DTABERCAIX, NRDEPOSICONS, NRSEQMOVCAIXA) VALUES (:CDCLIENTE, :CDCONSUMIDOR,"
+    " :CDFAMILISALD, ";
+const char* const kValoresExtrato =
+    ", :NRSEQMOVEXT, :CDTIPORECE, :IDTPMOVEXT, :DSOPEEXTCONS, :VRMOVEXTCONS, :VRSALDCONEXT,"
+    " :CDFILIAL, :CDCAIXA, :NRSEQVENDA, :DTABERCAIX, :NRDEPOSICONS, :NRSEQMOVCAIXA)";
 
-const char* const kMinDtMovExtCons =  // adqMinDtMovExtCons
-    "SELECT MIN(DTMOVEXTCONS) AS DTMOVEXTCONS FROM EXTRATOCONS"
-    " WHERE CDCLIENTE = :P_CDCLIENTE AND CDCONSUMIDOR = :P_CDCONSUMIDOR";
-
-const char* const kFamiliaSaldo =  // adqFamiliaSaldo
-    "SELECT CDFAMILISALD FROM FAMSALDOFILI WHERE CDFILIAL = :P_CDFILIAL ORDER BY CDFAMILISALD";
-
-const char* const kProcSaldo = "ATUALIZA_SALDO_CONS_FKB";
+const service::StatementTexts textos{
+    {"adqParaVend",
+     "SELECT CDCLIENTE, IDORIGVENDA, CDTABEPREC, IDALTPRECO, CDGRPRODPDV, IDUTSUBTCONS, CDCCUSCLIE,"
+     " IDUTCONFCADCONS FROM PARAVEND WHERE CDFILIAL = :P_CDFILIAL"},
+    {"acmCriaMovCaixa",
+     "INSERT INTO MOVCAIXA (CDFILIAL, CDCAIXA, DTABERCAIX, NRSEQUMOVI, NRSEQUMOVIMSDE, IDTIPOMOVIVE,"
+     " DSMOVIVEND, VRMOVIVEND, NRSEQVENDA, CDTIPORECE, DTHRINCMOV, NMTIPORECEORIG, CDCLIENTE,"
+     " DTMOVIMCAIXA, CDAGECHEQVEN, CDBANCHEQVEN, CDCNTCHEQVEN, NRCHEQUEVEND, NRCARTBANCO,"
+     " CDNSUHOSTTEF, VRMOVIVEOUT, VRCOTINDOUT, DTDEPCHEQVEN, NRSERCAIXADOCNF, NRSEQCAIXADOCNF)"
+     " VALUES (:CDFILIAL, :CDCAIXA, :DTABERCAIX, :NRSEQUMOVI, :NRSEQUMOVIMSDE, :IDTIPOMOVIVE,"
+     " :DSMOVIVEND, :VRMOVIVEND, :NRSEQVENDA, :CDTIPORECE, :DTHRINCMOV, :NMTIPORECEORIG, :CDCLIENTE,"
+     " :DTMOVIMCAIXA, :CDAGECHEQVEN, :CDBANCHEQVEN, :CDCNTCHEQVEN, :NRCHEQUEVEND, :NRCARTBANCO,"
+     " :CDNSUHOSTTEF, :VRMOVIVEOUT, :VRCOTINDOUT, :DTDEPCHEQVEN, NULL, NULL)"},
+    // The line's moment is the database's own clock, to the second.
+    {"acmInsEXTRATOCONS", "adsInsEXTRATOCONS",
+     std::string(kCamposExtrato) + "DATETIME('now', 'localtime')" + kValoresExtrato,
+     std::string(kCamposExtrato) + "DATE_TRUNC('second', LOCALTIMESTAMP)" + kValoresExtrato},
+    {"adqMinDtMovExtCons",
+     "SELECT MIN(DTMOVEXTCONS) AS DTMOVEXTCONS FROM EXTRATOCONS"
+     " WHERE CDCLIENTE = :P_CDCLIENTE AND CDCONSUMIDOR = :P_CDCONSUMIDOR"},
+    {"adqFamiliaSaldo",
+     "SELECT CDFAMILISALD FROM FAMSALDOFILI WHERE CDFILIAL = :P_CDFILIAL ORDER BY CDFAMILISALD"},
+};
 
 // A card number never reaches the log whole: only its last four characters.
 std::string mascaraCartao(const std::string& numero) {
@@ -122,15 +119,11 @@ void LogCompraCred(const std::string& mensagem) {
 
 void EvoluiSaldo(const std::string& cdCliente, const std::string& cdConsumidor,
                  const std::string& cdFilial, const DateTime& dtInicio) {
-    Query familias(&conexao());
-    abre(familias, kFamiliaSaldo, {{"P_CDFILIAL", cdFilial}});
-    // Every engine of ours has the procedure under the same name and arguments
-    // (SQLite through a registered routine).
-    const std::string banco = host::_UsedDatabase("");
-    platform::db::StoredProc proc(&conexao());
-    proc.procedureName = kProcSaldo;
-    proc.parameters().setNames({"P_CDCLIENTE", "P_CDCONSUMIDOR", "P_CDFAMILISALD", "P_DTINIEVOLUCAO"});
-    (void)banco;
+    Query& familias = rdmVendas->adqFamiliaSaldo;
+    abre(familias, {{"P_CDFILIAL", cdFilial}});
+    // Both engines of ours call the procedure by the same name and arguments
+    // (SQLite runs a registered routine), so one component serves them.
+    platform::db::StoredProc& proc = rdmVendas->ads_Atualiza_Saldo_Cons_Fkb;
     for (familias.first(); !familias.eof(); familias.next()) {
         proc.paramByName("P_CDCLIENTE").setAsString(cdCliente);
         proc.paramByName("P_CDCONSUMIDOR").setAsString(cdConsumidor);
@@ -138,7 +131,6 @@ void EvoluiSaldo(const std::string& cdCliente, const std::string& cdConsumidor,
         proc.paramByName("P_DTINIEVOLUCAO").setAsDateTime(dtInicio);
         proc.execProc();
     }
-    familias.close();
 }
 
 Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
@@ -173,15 +165,13 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
         etapa = "gravação dos movimentos";
         rdmVendas->StartTrans();
         LogCompraCred("StartTrans");
-        Query paraVend(&conexao());
-        abre(paraVend, kParaVend, {{"P_CDFILIAL", cdFilial}});
+        Query& paraVend = rdmVendas->adqParaVend;
+        abre(paraVend, {{"P_CDFILIAL", cdFilial}});
         const std::string clientePadrao =
             paraVend.isEmpty() ? std::string() : paraVend.fieldByName("CDCLIENTE").asString();
-        paraVend.close();
         LogCompraCred("Executou adqParaVend");
 
         const bool recarga = cdFamiliSald == kFamiliaRecarga;
-        const std::string insExtrato = textoPara(kInsExtratoCons, conexao().engine());
         std::string nrExtrato = "001";
         LogCompraCred("*** Inicio do salvamento no banco ***");
         if (linhas.active()) {
@@ -218,7 +208,7 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                     mov.data("DTDEPCHEQVEN", linhas.fieldByName("DTDEPCHEQVEN").asDateTime());
                 else
                     mov.semLog("DTDEPCHEQVEN", Valor::nulo());
-                executa(kCriaMovCaixa, mov.binds());
+                executa(rdmVendas->acmCriaMovCaixa, mov.binds());
                 LogCompraCred("Executa acmCriaMovCaixa");
 
                 const std::string dsOpe = campoTexto(linhas, "DSOPEEXTCONS");
@@ -244,7 +234,7 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                     ext.data("DTABERCAIX", dtAberCaix);
                     ext.texto("NRDEPOSICONS", nrDeposiCons);
                     ext.texto("NRSEQMOVCAIXA", nrMov);
-                    executa(insExtrato, ext.binds());
+                    executa(rdmVendas->acmInsEXTRATOCONS, ext.binds());
                     LogCompraCred("Executa acmInsEXTRATOCONS");
                     LogCompraCred("***");
                 }
@@ -260,8 +250,8 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
 
         if (!recarga && idSemSaldo != "S") {
             etapa = "adqMinDtMovExtCons";
-            Query minimo(&conexao());
-            abre(minimo, kMinDtMovExtCons, {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
+            Query& minimo = rdmVendas->adqMinDtMovExtCons;
+            abre(minimo, {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
             const DateTime inicio =
                 minimo.isEmpty() ? DateTime() : comoDataHora(minimo.fieldByName("DTMOVEXTCONS").value());
             if (idSaldoHost == "S") {

@@ -4,28 +4,30 @@
 #include <string>
 
 #include "gravapedido_comum.h"
+#include "host/database.h"
+#include "service/exports.h"
+#include "service/statements.h"
 
 namespace {
 
 using namespace service::escrita;
 
-const char* const kSubGrProd =  // adqSubGrProd
-    "SELECT CDGRUPPROD, CDSUBGRPROD FROM PRSUBGRPROD WHERE CDPRODUTO = :P_CDPRODUTO";
-
-const char* const kDescQtdeSub =  // adqDescQtdeSub
-    "SELECT CDGRUPPROD, CDSUBGRPROD, QTINICIALFX, QTFINALFX, QTPERCDESC FROM DESCQTDESUB"
-    " WHERE CDSUBGRPROD = :P_CDSUBGRPROD AND CDGRUPPROD = :P_CDGRUPPROD";
-
-const char* const kUpdDescQtdeSub =  // acmUpdDescQtdeSub
-    "UPDATE COMANDAVEN SET VRDESCOMANDA = :P_VRDESCOMANDA"
-    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND NRCOMANDA = :P_NRCOMANDA";
+const service::StatementTexts textos{
+    {"adqSubGrProd", "SELECT CDGRUPPROD, CDSUBGRPROD FROM PRSUBGRPROD WHERE CDPRODUTO = :P_CDPRODUTO"},
+    {"adqDescQtdeSub",
+     "SELECT CDGRUPPROD, CDSUBGRPROD, QTINICIALFX, QTFINALFX, QTPERCDESC FROM DESCQTDESUB"
+     " WHERE CDSUBGRPROD = :P_CDSUBGRPROD AND CDGRUPPROD = :P_CDGRUPPROD"},
+    {"acmUpdDescQtdeSub",
+     "UPDATE COMANDAVEN SET VRDESCOMANDA = :P_VRDESCOMANDA"
+     " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND NRCOMANDA = :P_NRCOMANDA"},
+};
 
 }  // namespace
 
 Variant getSubGrProd(const std::string& cdProduto) {
     try {
-        Query q(&conexao());
-        abre(q, kSubGrProd, {{"P_CDPRODUTO", cdProduto}});
+        Query& q = rdmVendas->adqSubGrProd;
+        abre(q, {{"P_CDPRODUTO", cdProduto}});
         return Variant(q.packet());
     } catch (const std::exception& e) {
         return Variant(host::ADOExceptionMessage(e, conexao(), ""));
@@ -34,8 +36,8 @@ Variant getSubGrProd(const std::string& cdProduto) {
 
 Variant getDescQtdeSub(const std::string& cdGrupProd, const std::string& cdSubGrProd) {
     try {
-        Query q(&conexao());
-        abre(q, kDescQtdeSub, {{"P_CDGRUPPROD", cdGrupProd}, {"P_CDSUBGRPROD", cdSubGrProd}});
+        Query& q = rdmVendas->adqDescQtdeSub;
+        abre(q, {{"P_CDGRUPPROD", cdGrupProd}, {"P_CDSUBGRPROD", cdSubGrProd}});
         return Variant(q.packet());
     } catch (const std::exception& e) {
         return Variant(host::ADOExceptionMessage(e, conexao(), ""));
@@ -45,7 +47,7 @@ Variant getDescQtdeSub(const std::string& cdGrupProd, const std::string& cdSubGr
 Variant setDescQtdeSub(const std::string& cdFilial, const std::string& nrVendaRest,
                        const std::string& nrComanda, double vrDesconto) {
     try {
-        executa(kUpdDescQtdeSub, {{"P_VRDESCOMANDA", Valor::num(vrDesconto)},
+        executa(rdmVendas->acmUpdDescQtdeSub, {{"P_VRDESCOMANDA", Valor::num(vrDesconto)},
                                   {"P_CDFILIAL", cdFilial},
                                   {"P_NRVENDAREST", nrVendaRest},
                                   {"P_NRCOMANDA", nrComanda}});

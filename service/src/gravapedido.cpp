@@ -5,30 +5,32 @@
 
 #include "gravapedido_comum.h"
 #include "platform/data/format.h"
+#include "service/exports.h"
+#include "service/statements.h"
 
 namespace {
 
 using namespace service::escrita;
 
-const char* const kVendaRest =  // acmVendaRest
-    "INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA, DTHRABERMESA, CDOPERADOR, CDCLIENTE,"
+const service::StatementTexts textos{
+    {"acmVendaRest",
+     "INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA, DTHRABERMESA, CDOPERADOR, CDCLIENTE,"
     " CDCONSUMIDOR, NRPESMESAVEN)"
     " VALUES (:P_CDFILIAL, :P_NRVENDAREST, :P_CDLOJA, :P_DTHRABERMESA, :P_CDOPERADOR, :P_CDCLIENTE,"
-    " :P_CDCONSUMIDOR, '001')";
-
-const char* const kAbreComanda =  // acmAbreComanda
-    "INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA,"
+    " :P_CDCONSUMIDOR, '001')"},
+    {"acmAbreComanda",
+     "INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA,"
     " VRACRCOMANDA, CDPAIS, SGESTADO, CDMUNICIPIO, NRCEPCONSCOMAND, CDBAIRRO, DSENDECONSCOMAN,"
     " DSCOMPLENDCOCOM, DSREFENDCONSCOM, NRENDECONSCOMAN, IDORGCMDVENDA, IDRETBALLOJA,"
     " IDORIGEMPEDQOR, IDIMPCUPEXP, DTHRAGENDADA, IDSINCAGENDA)"
     " VALUES (:P_CDFILIAL, :P_NRVENDAREST, :P_NRCOMANDA, :P_CDLOJA, :P_DSCOMANDA, :P_IDSTCOMANDA,"
     " :P_VRACRCOMANDA, :P_CDPAIS, :P_SGESTADO, :P_CDMUNICIPIO, :P_NRCEPCONSCOMAND, :P_CDBAIRRO,"
     " :P_DSENDECONSCOMAN, :P_DSCOMPLENDCOCOM, :P_DSREFENDCONSCOM, :P_NRENDECONSCOMAN,"
-    " :P_IDORGCMDVENDA, :P_IDRETBALLOJA, 'S', :P_IDIMPCUPEXP, :P_DTHRAGENDADA, :P_IDSINCAGENDA)";
-
-const char* const kImpAutCupQor =  // adqImpAutCupQor
-    "SELECT IDIMPAUTCUPQOR FROM CAIXA"
-    " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND IDIMPAUTCUPQOR = 'S'";
+    " :P_IDORGCMDVENDA, :P_IDRETBALLOJA, 'S', :P_IDIMPCUPEXP, :P_DTHRAGENDADA, :P_IDSINCAGENDA)"},
+    {"adqImpAutCupQor",
+     "SELECT IDIMPAUTCUPQOR FROM CAIXA"
+     " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND IDIMPAUTCUPQOR = 'S'"},
+};
 
 // The receipt mark of the branch and store. A failing lookup never stops the
 // recording; it runs under a savepoint because PostgreSQL refuses every later
@@ -38,8 +40,8 @@ std::string marcaImpressao(const std::string& filial, const std::string& loja) {
     Connection& c = conexao();
     c.execute("SAVEPOINT IMPAUTCUPQOR");
     try {
-        Query q(&c);
-        abre(q, kImpAutCupQor, {{"P_CDFILIAL", filial}, {"P_CDLOJA", loja}});
+        Query& q = rdmVendas->adqImpAutCupQor;
+        abre(q, {{"P_CDFILIAL", filial}, {"P_CDLOJA", loja}});
         marca = q.isEmpty() ? std::string() : q.fieldByName("IDIMPAUTCUPQOR").asString();
         q.close();
         c.execute("RELEASE SAVEPOINT IMPAUTCUPQOR");
@@ -71,7 +73,7 @@ Variant setGravaPedido(const std::string& idControProd, const std::string& cdFil
 
         const std::string nrVendaRest = PrxVendaRest(cdFilial).asString();
         const DateTime abertura = DateTime::now();
-        executa(kVendaRest, {{"P_CDFILIAL", cdFilial},
+        executa(rdm.acmVendaRest, {{"P_CDFILIAL", cdFilial},
                              {"P_NRVENDAREST", nrVendaRest},
                              {"P_CDLOJA", cdLoja},
                              {"P_DTHRABERMESA", Valor::data(abertura)},
@@ -97,7 +99,7 @@ Variant setGravaPedido(const std::string& idControProd, const std::string& cdFil
         }
 
         ClientDataSet& end = rdm.cdsEndereco;
-        executa(kAbreComanda, {{"P_CDFILIAL", cdFilial},
+        executa(rdm.acmAbreComanda, {{"P_CDFILIAL", cdFilial},
                                {"P_NRVENDAREST", nrVendaRest},
                                {"P_NRCOMANDA", nrComanda},
                                {"P_CDLOJA", cdLoja},

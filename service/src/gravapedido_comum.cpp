@@ -3,15 +3,9 @@
 
 #include <stdexcept>
 
-namespace service::escrita {
+#include "host/consiste.h"
 
-std::string textoPara(const Dialeto& d, Engine engine) {
-    switch (engine) {
-    case Engine::SQLite: return d.sqlite;
-    case Engine::PostgreSQL: return d.postgresql;
-    default: throw platform::db::EDatabaseError("Sem conexão com o banco de dados.");
-    }
-}
+namespace service::escrita {
 
 Connection& conexao() { return rdmVendas->adcVendas; }
 
@@ -56,17 +50,13 @@ void liga(platform::db::Parameters& params, const Binds& binds) {
 }
 }  // namespace
 
-int64_t executa(const std::string& sql, const Binds& binds) {
-    Command c(&conexao());
-    c.setCommandText(sql);
-    liga(c.parameters(), binds);
-    return c.execute();
+int64_t executa(Command& command, const Binds& binds) {
+    liga(command.parameters(), binds);
+    return command.execute();
 }
 
-void abre(Query& query, const std::string& sql, const Binds& binds) {
+void abre(Query& query, const Binds& binds) {
     query.close();
-    query.connection = &conexao();
-    query.setSQL(sql);
     liga(query.parameters(), binds);
     query.open();
 }

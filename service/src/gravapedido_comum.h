@@ -9,6 +9,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/data/variant.h"
 #include "platform/db/database.h"
+#include "service/rdmvendas.h"
 
 namespace service::escrita {
 
@@ -20,14 +21,6 @@ using platform::db::Command;
 using platform::db::Connection;
 using platform::db::Engine;
 using platform::db::Query;
-
-// One statement text per engine; a statement every engine accepts uses the same
-// text in both slots.
-struct Dialeto {
-    const char* sqlite;
-    const char* postgresql;
-};
-std::string textoPara(const Dialeto& d, Engine engine);
 
 // The data service's connection.
 Connection& conexao();
@@ -66,10 +59,11 @@ private:
 };
 using Binds = std::vector<std::pair<std::string, Valor>>;
 
-// Runs an insert, update or delete; rows affected.
-int64_t executa(const std::string& sql, const Binds& binds);
-// Opens a query on the data service's connection.
-void abre(Query& query, const std::string& sql, const Binds& binds);
+// Runs an insert, update or delete of the data module with these values (every
+// other parameter null); rows affected.
+int64_t executa(Command& command, const Binds& binds);
+// Closes and reopens a query of the data module with these values.
+void abre(Query& query, const Binds& binds);
 
 // A transaction begun directly on the connection. The guard rolls back only a
 // transaction that this object began: a failure to begin (one already open)
@@ -93,7 +87,6 @@ std::string numeroComZeros(int64_t numero, int largura);
 
 // Payment lines: every line of the order is removed, then the buffer's rows
 // are written as lines "0000000001" upward.
-extern const char* const kCancMovCaixaDlv;  // acmCancMovCaixaDlv
 void gravaLinhasPagamento(ClientDataSet& linhas, const std::string& filial, const std::string& pedido,
                           const std::string& cliente, const std::string& consumidor,
                           const std::string& caixa);

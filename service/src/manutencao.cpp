@@ -4,85 +4,72 @@
 #include <string>
 
 #include "gravapedido_comum.h"
-#include "host/texto.h"
+#include "service/exports.h"
+#include "service/statements.h"
 #include "platform/data/format.h"
 
 namespace {
 
 using namespace service::escrita;
 
-const char* const kUpdEndEntr =  // acmUpdEndEntr
-    "UPDATE COMANDAVEN SET CDPAIS = :P_CDPAIS, SGESTADO = :P_SGESTADO,"
-    " CDMUNICIPIO = :P_CDMUNICIPIO, NRCEPCONSCOMAND = :P_NRCEPCONSCOMAND, CDBAIRRO = :P_CDBAIRRO,"
-    " DSENDECONSCOMAN = :P_DSENDECONSCOMAN, DSCOMPLENDCOCOM = :P_DSCOMPLENDCOCOM,"
-    " DSREFENDCONSCOM = :P_DSREFENDCONSCOM, NRENDECONSCOMAN = :P_NRENDECONSCOMAN"
+const char* const kChave =
     " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND NRCOMANDA = :P_NRCOMANDA";
 
-const char* const kVerificaStatus2 =  // adqVerificaStatus2
-    "SELECT IDSTPRCOMVEN FROM ITCOMANDAVEN"
-    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND NRCOMANDA = :P_NRCOMANDA"
-    " AND IDSTPRCOMVEN IN ('2', '3')";
+const std::string chave(kChave);
 
-const char* const kVerificaStatus =  // adqVerificaStatus
-    "SELECT IDSTPRCOMVEN FROM ITCOMANDAVEN"
-    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND NRCOMANDA = :P_NRCOMANDA"
-    " AND IDSTPRCOMVEN NOT IN ('3', '6')";
+const service::StatementTexts textos{
+    {"acmUpdEndEntr",
+     "UPDATE COMANDAVEN SET CDPAIS = :P_CDPAIS, SGESTADO = :P_SGESTADO,"
+     " CDMUNICIPIO = :P_CDMUNICIPIO, NRCEPCONSCOMAND = :P_NRCEPCONSCOMAND, CDBAIRRO = :P_CDBAIRRO,"
+     " DSENDECONSCOMAN = :P_DSENDECONSCOMAN, DSCOMPLENDCOCOM = :P_DSCOMPLENDCOCOM,"
+     " DSREFENDCONSCOM = :P_DSREFENDCONSCOM, NRENDECONSCOMAN = :P_NRENDECONSCOMAN" + chave},
+    {"adqVerificaStatus2",
+     "SELECT IDSTPRCOMVEN FROM ITCOMANDAVEN" + chave + " AND IDSTPRCOMVEN IN ('2', '3')"},
+    {"adqVerificaStatus",
+     "SELECT IDSTPRCOMVEN FROM ITCOMANDAVEN" + chave + " AND IDSTPRCOMVEN NOT IN ('3', '6')"},
+    {"acmUpdComandaAux", "UPDATE COMANDAVEN SET IDSTCOMANDA = :P_IDSTCOMANDA" + chave},
+    // The screen sends dd/mm/yyyy (delivery date) or dd/mm/yyyy hh:nn:ss
+    // (scheduled time). The text is read here by the regional rules and bound
+    // as a date-time, so both engines store the same moment.
+    {"acmUpdDataEntrega", "assUpdDataEntrega",
+     "UPDATE COMANDAVEN SET DTENTREGA = :P_DTENTREGA" + chave,
+     "UPDATE COMANDAVEN SET DTENTREGA = CAST(:P_DTENTREGA AS TIMESTAMP)" + chave},
+    {"acmUpdDataHoraEntrega", "assUpdDataHoraEntrega",
+     "UPDATE COMANDAVEN SET DTHRAGENDADA = :P_DTHRAGENDADA" + chave,
+     "UPDATE COMANDAVEN SET DTHRAGENDADA = CAST(:P_DTHRAGENDADA AS TIMESTAMP)" + chave},
+    {"acmUpdComandaVen",
+     "UPDATE COMANDAVEN SET IDRETBALLOJA = :P_IDRETBALLOJA, VRACRCOMANDA = :P_VRACRCOMANDA"
+     " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND NRCOMANDA = :P_NRCOMANDA"
+     " AND NRVENDAREST = :P_NRVENDAREST"},
+    {"acmUpdOrigemPed",
+     "UPDATE COMANDAVEN SET IDORGCMDVENDA = :P_IDORGCMDVENDA"
+     " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND NRVENDAREST = :P_NRVENDAREST"
+     " AND NRCOMANDA = :P_NRCOMANDA"},
+    {"acmUpdNumPed",
+     "UPDATE COMANDAVEN SET DSCOMANDA = :P_DSCOMANDA"
+     " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND NRVENDAREST = :P_NRVENDAREST"
+     " AND NRCOMANDA = :P_NRCOMANDA"},
+    {"adqValPedExiste",
+     "SELECT DSCOMANDA FROM COMANDAVEN"
+     " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND DSCOMANDA = :P_DSCOMANDA"
+     " AND IDSTCOMANDA <> 'X'"},
+    {"acmUpdItComandaVen",
+     "UPDATE ITCOMANDAVEN SET IDORIGEMVENDA = :P_IDORIGEMVENDA"
+     " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND NRCOMANDA = :P_NRCOMANDA"
+     " AND NRVENDAREST = :P_NRVENDAREST"},
+    {"acmCancItComandaVen",
+     "DELETE FROM ITCOMANDAVEN WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST"},
+    {"acmCancComandaVen",
+     "DELETE FROM COMANDAVEN WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST"},
+    {"acmCancVendaRest",
+     "DELETE FROM VENDAREST WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST"
+     " AND CDCLIENTE = :P_CDCLIENTE AND CDCONSUMIDOR = :P_CDCONSUMIDOR"},
+};
 
-const char* const kUpdComandaAux =  // acmUpdComandaAux
-    "UPDATE COMANDAVEN SET IDSTCOMANDA = :P_IDSTCOMANDA"
-    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND NRCOMANDA = :P_NRCOMANDA";
-
-// The screen sends dd/mm/yyyy (delivery date) or dd/mm/yyyy hh:nn:ss
-// (scheduled time); the text is read here by the regional rules and bound as a
-// date-time, so both engines store the same moment.
-const Dialeto kUpdDataEntrega = {  // acmUpdDataEntrega (assUpdDataEntrega)
-    "UPDATE COMANDAVEN SET DTENTREGA = :P_DTENTREGA"
-    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND NRCOMANDA = :P_NRCOMANDA",
-    "UPDATE COMANDAVEN SET DTENTREGA = CAST(:P_DTENTREGA AS TIMESTAMP)"
-    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND NRCOMANDA = :P_NRCOMANDA"};
-
-const Dialeto kUpdDataHoraEntrega = {  // acmUpdDataHoraEntrega
-    "UPDATE COMANDAVEN SET DTHRAGENDADA = :P_DTHRAGENDADA"
-    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND NRCOMANDA = :P_NRCOMANDA",
-    "UPDATE COMANDAVEN SET DTHRAGENDADA = CAST(:P_DTHRAGENDADA AS TIMESTAMP)"
-    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND NRCOMANDA = :P_NRCOMANDA"};
-
-const char* const kUpdComandaVen =  // acmUpdComandaVen
-    "UPDATE COMANDAVEN SET IDRETBALLOJA = :P_IDRETBALLOJA, VRACRCOMANDA = :P_VRACRCOMANDA"
-    " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND NRCOMANDA = :P_NRCOMANDA"
-    " AND NRVENDAREST = :P_NRVENDAREST";
-
-const char* const kUpdOrigemPed =  // acmUpdOrigemPed
-    "UPDATE COMANDAVEN SET IDORGCMDVENDA = :P_IDORGCMDVENDA"
-    " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND NRVENDAREST = :P_NRVENDAREST"
-    " AND NRCOMANDA = :P_NRCOMANDA";
-
-const char* const kUpdNumPed =  // acmUpdNumPed
-    "UPDATE COMANDAVEN SET DSCOMANDA = :P_DSCOMANDA"
-    " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND NRVENDAREST = :P_NRVENDAREST"
-    " AND NRCOMANDA = :P_NRCOMANDA";
-
-const char* const kValPedExiste =  // adqValPedExiste
-    "SELECT DSCOMANDA FROM COMANDAVEN"
-    " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND DSCOMANDA = :P_DSCOMANDA"
-    " AND IDSTCOMANDA <> 'X'";
-
-const char* const kUpdItComandaVen =  // acmUpdItComandaVen
-    "UPDATE ITCOMANDAVEN SET IDORIGEMVENDA = :P_IDORIGEMVENDA"
-    " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND NRCOMANDA = :P_NRCOMANDA"
-    " AND NRVENDAREST = :P_NRVENDAREST";
-
-const char* const kCabecalhoDoPedido =  // the head that a cancel must match
+// The head that a cancel must match before anything of the order goes.
+const char* const kCabecalhoDoPedido =
     "SELECT NRVENDAREST FROM VENDAREST"
     " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST"
-    " AND CDCLIENTE = :P_CDCLIENTE AND CDCONSUMIDOR = :P_CDCONSUMIDOR";
-
-const char* const kCancItComandaVen =  // acmCancItComandaVen
-    "DELETE FROM ITCOMANDAVEN WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST";
-const char* const kCancComandaVen =  // acmCancComandaVen
-    "DELETE FROM COMANDAVEN WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST";
-const char* const kCancVendaRest =  // acmCancVendaRest
-    "DELETE FROM VENDAREST WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST"
     " AND CDCLIENTE = :P_CDCLIENTE AND CDCONSUMIDOR = :P_CDCONSUMIDOR";
 
 std::string pedidoNaoConfere(const std::string& filial, const std::string& pedido,
@@ -111,7 +98,7 @@ Variant alteraEndEntrega(const std::string& cdFilial, const std::string& nrVenda
         ClientDataSet& end = rdmVendas->cdsEndereco;
         carregaBuffer(end, endereco);
         tx.begin();
-        executa(kUpdEndEntr, {{"P_CDPAIS", campoTexto(end, "CDPAIS")},
+        executa(rdmVendas->acmUpdEndEntr, {{"P_CDPAIS", campoTexto(end, "CDPAIS")},
                               {"P_SGESTADO", campoTexto(end, "SGESTADO")},
                               {"P_CDMUNICIPIO", campoTexto(end, "CDMUNICIPIO")},
                               {"P_NRCEPCONSCOMAND", campoTexto(end, "NRCEPCONSCOMAND")},
@@ -136,25 +123,25 @@ Variant setStatusPedidos(const std::string& cdFilial, const std::string& nrVenda
     Variant result = Variant(std::string());
     try {
         rdmVendas->StartTrans();
-        const Binds chave = {{"P_CDFILIAL", cdFilial},
+        const Binds tabela = {{"P_CDFILIAL", cdFilial},
                              {"P_NRVENDAREST", nrVendaRest},
                              {"P_NRCOMANDA", nrComanda}};
         auto status = [&](const char* valor) {
-            executa(kUpdComandaAux, {{"P_IDSTCOMANDA", valor},
+            executa(rdmVendas->acmUpdComandaAux, {{"P_IDSTCOMANDA", valor},
                                      {"P_CDFILIAL", cdFilial},
                                      {"P_NRVENDAREST", nrVendaRest},
                                      {"P_NRCOMANDA", nrComanda}});
         };
-        Query q(&conexao());
-        abre(q, kVerificaStatus2, chave);
-        status(q.isEmpty() ? "1" : "2");
+        Query& comProducao = rdmVendas->adqVerificaStatus2;
+        abre(comProducao, tabela);
+        status(comProducao.isEmpty() ? "1" : "2");
         result = Variant(true);
-        abre(q, kVerificaStatus, chave);
-        if (q.isEmpty()) {
+        Query& pendentes = rdmVendas->adqVerificaStatus;
+        abre(pendentes, tabela);
+        if (pendentes.isEmpty()) {
             status("3");
             result = Variant(true);
         }
-        q.close();
         rdmVendas->CommitTrans();
     } catch (const std::exception& e) {
         rdmVendas->RollbackTrans();
@@ -169,15 +156,14 @@ Variant setDataEntrega(const std::string& cdFilial, const std::string& nrVendaRe
     Variant result = Variant(std::string());
     try {
         rdmVendas->StartTrans();
-        const Engine engine = conexao().engine();
         if (idTipoPedido == "E") {
-            executa(textoPara(kUpdDataHoraEntrega, engine),
+            executa(rdmVendas->acmUpdDataHoraEntrega,
                     {{"P_DTHRAGENDADA", Valor::data(leData(data, true))},
                      {"P_CDFILIAL", cdFilial},
                      {"P_NRVENDAREST", nrVendaRest},
                      {"P_NRCOMANDA", nrComanda}});
         } else {
-            executa(textoPara(kUpdDataEntrega, engine),
+            executa(rdmVendas->acmUpdDataEntrega,
                     {{"P_DTENTREGA", Valor::data(leData(data, false))},
                      {"P_CDFILIAL", cdFilial},
                      {"P_NRVENDAREST", nrVendaRest},
@@ -197,7 +183,7 @@ Variant setComandaVen(const std::string& cdFilial, const std::string& cdLoja,
     Variant result = Variant(std::string());
     try {
         rdmVendas->StartTrans();
-        executa(kUpdComandaVen, {{"P_IDRETBALLOJA", idRetBalLoja},
+        executa(rdmVendas->acmUpdComandaVen, {{"P_IDRETBALLOJA", idRetBalLoja},
                                  {"P_VRACRCOMANDA", Valor::num(vrTaxaEntrega)},
                                  {"P_CDFILIAL", cdFilial},
                                  {"P_CDLOJA", cdLoja},
@@ -215,7 +201,7 @@ Variant setAlteraOrigemPed(const std::string& cdFilial, const std::string& cdLoj
                            const std::string& nrVendaRest, const std::string& nrComanda,
                            const std::string& idOrgCmdVenda) {
     try {
-        executa(kUpdOrigemPed, {{"P_IDORGCMDVENDA", idOrgCmdVenda},
+        executa(rdmVendas->acmUpdOrigemPed, {{"P_IDORGCMDVENDA", idOrgCmdVenda},
                                 {"P_CDFILIAL", cdFilial},
                                 {"P_CDLOJA", cdLoja},
                                 {"P_NRVENDAREST", nrVendaRest},
@@ -230,7 +216,7 @@ Variant setAlteraNumPed(const std::string& cdFilial, const std::string& cdLoja,
                         const std::string& nrVendaRest, const std::string& nrComanda,
                         const std::string& dsComanda) {
     try {
-        executa(kUpdNumPed, {{"P_DSCOMANDA", dsComanda},
+        executa(rdmVendas->acmUpdNumPed, {{"P_DSCOMANDA", dsComanda},
                              {"P_CDFILIAL", cdFilial},
                              {"P_CDLOJA", cdLoja},
                              {"P_NRVENDAREST", nrVendaRest},
@@ -244,11 +230,9 @@ Variant setAlteraNumPed(const std::string& cdFilial, const std::string& cdLoja,
 Variant getValPedExiste(const std::string& cdFilial, const std::string& cdLoja,
                         const std::string& dsComanda) {
     try {
-        Query q(&conexao());
-        abre(q, kValPedExiste,
-             {{"P_CDFILIAL", cdFilial}, {"P_CDLOJA", cdLoja}, {"P_DSCOMANDA", dsComanda}});
+        Query& q = rdmVendas->adqValPedExiste;
+        abre(q, {{"P_CDFILIAL", cdFilial}, {"P_CDLOJA", cdLoja}, {"P_DSCOMANDA", dsComanda}});
         const bool livre = q.isEmpty();
-        q.close();
         return Variant(livre);
     } catch (const std::exception& e) {
         return Variant(textoDaFalha(e));
@@ -261,7 +245,7 @@ Variant alteraOrigemVenda(const std::string& cdFilial, const std::string& cdLoja
     Variant result = Variant(std::string());
     try {
         rdmVendas->StartTrans();
-        executa(kUpdItComandaVen, {{"P_IDORIGEMVENDA", idOrigemVenda},
+        executa(rdmVendas->acmUpdItComandaVen, {{"P_IDORIGEMVENDA", idOrigemVenda},
                                    {"P_CDFILIAL", cdFilial},
                                    {"P_CDLOJA", cdLoja},
                                    {"P_NRCOMANDA", nrComanda},
@@ -287,15 +271,15 @@ Variant setCancelaPedido(const std::string& cdFilial, const std::string& nrVenda
                                  {"P_CDCONSUMIDOR", cdConsumidor}};
         // An order is removed whole or not at all: the head must belong to the
         // client and consumer before anything of it is deleted.
-        Query q(&conexao());
-        abre(q, kCabecalhoDoPedido, cabecalho);
-        const bool confere = !q.isEmpty();
-        q.close();
+        Query cabeca(&conexao());
+        cabeca.setSQL(kCabecalhoDoPedido);
+        abre(cabeca, cabecalho);
+        const bool confere = !cabeca.isEmpty();
         if (!confere) throw std::runtime_error(pedidoNaoConfere(cdFilial, nrVendaRest, cdCliente, cdConsumidor));
-        executa(kCancItComandaVen, pedido);
-        executa(kCancComandaVen, pedido);
-        executa(kCancMovCaixaDlv, pedido);
-        if (executa(kCancVendaRest, cabecalho) == 0)
+        executa(rdmVendas->acmCancItComandaVen, pedido);
+        executa(rdmVendas->acmCancComandaVen, pedido);
+        executa(rdmVendas->acmCancMovCaixaDlv, pedido);
+        if (executa(rdmVendas->acmCancVendaRest, cabecalho) == 0)
             throw std::runtime_error(pedidoNaoConfere(cdFilial, nrVendaRest, cdCliente, cdConsumidor));
         tx.commit();
     } catch (const std::exception& e) {

@@ -5,28 +5,33 @@
 #include <string>
 
 #include "gravapedido_comum.h"
+#include "host/consiste.h"
+#include "host/mensagem.h"
+#include "service/exports.h"
+#include "service/statements.h"
 
 namespace service::escrita {
 
-const char* const kCancMovCaixaDlv =  // acmCancMovCaixaDlv
-    "DELETE FROM MOVCAIXADLV WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST";
-
 namespace {
-const char* const kCriaMovCaixaDlv =  // acmCriaMovCaixaDlv
-    "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, CDCLIENTE, CDCONSUMIDOR,"
-    " IDTIPOMOVIVEDLV, VRMOVIVENDDLV, CDTIPORECE, NRCARTBANCODLV, CDCAIXA)"
-    " VALUES (:P_CDFILIAL, :P_NRVENDAREST, :P_NRSEQMOVDLV, :P_CDCLIENTE, :P_CDCONSUMIDOR,"
-    " :P_IDTIPOMOVIVEDLV, :P_VRMOVIVENDDLV, :P_CDTIPORECE, :P_NRCARTBANCODLV, :P_CDCAIXA)";
+const service::StatementTexts linhas{
+    {"acmCancMovCaixaDlv",
+     "DELETE FROM MOVCAIXADLV WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST"},
+    {"acmCriaMovCaixaDlv",
+     "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, CDCLIENTE, CDCONSUMIDOR,"
+     " IDTIPOMOVIVEDLV, VRMOVIVENDDLV, CDTIPORECE, NRCARTBANCODLV, CDCAIXA)"
+     " VALUES (:P_CDFILIAL, :P_NRVENDAREST, :P_NRSEQMOVDLV, :P_CDCLIENTE, :P_CDCONSUMIDOR,"
+     " :P_IDTIPOMOVIVEDLV, :P_VRMOVIVENDDLV, :P_CDTIPORECE, :P_NRCARTBANCODLV, :P_CDCAIXA)"},
+};
 }  // namespace
 
 void gravaLinhasPagamento(ClientDataSet& linhas, const std::string& filial, const std::string& pedido,
                           const std::string& cliente, const std::string& consumidor,
                           const std::string& caixa) {
-    executa(kCancMovCaixaDlv, {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
+    executa(rdmVendas->acmCancMovCaixaDlv, {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
     if (!linhas.active() || linhas.isEmpty()) return;
     int64_t numero = 1;
     for (linhas.first(); !linhas.eof(); linhas.next(), ++numero) {
-        executa(kCriaMovCaixaDlv,
+        executa(rdmVendas->acmCriaMovCaixaDlv,
                 {{"P_CDFILIAL", filial},
                  {"P_NRVENDAREST", pedido},
                  {"P_NRSEQMOVDLV", numeroComZeros(numero, 10)},
@@ -46,35 +51,7 @@ namespace {
 
 using namespace service::escrita;
 
-const char* const kBuscaPagamento =  // adqBuscaPagamento
-    "SELECT M.*, ' ' AS NRSEQUMOVI, T.CDTIPOTROCO, T.IDTIPORECE, T.NMTIPORECE"
-    " FROM MOVCAIXADLV M JOIN TIPORECE T ON T.CDTIPORECE = M.CDTIPORECE"
-    " WHERE M.CDFILIAL = :P_CDFILIAL AND M.NRVENDAREST = :P_NRVENDAREST";
-
-// Each item's quantity x price is cut (not rounded) to cents. SQLite has no
-// decimal type: the product is scaled to cents and rounded to six places
-// before the cut, so a binary 28.999999999999996 still counts as 29 cents.
-const Dialeto kTotalVenda = {  // adqTotalVenda (assTotalVenda)
-    "SELECT SUM(CAST(ROUND(I.QTPRODCOMVEN * I.VRPRECCOMVEN * 100, 6) AS INTEGER) / 100.0"
-    " - COALESCE(I.VRDESCCOMVEN, 0) + COALESCE(I.VRACRCOMVEN, 0)) AS VRTOTAL"
-    " FROM ITCOMANDAVEN I"
-    " WHERE I.CDFILIAL = :P_CDFILIAL AND I.NRVENDAREST = :P_NRVENDAREST AND I.IDSTPRCOMVEN <> '6'",
-    "SELECT SUM(TRUNC(CAST(I.QTPRODCOMVEN * I.VRPRECCOMVEN AS NUMERIC), 2)"
-    " - COALESCE(I.VRDESCCOMVEN, 0) + COALESCE(I.VRACRCOMVEN, 0)) AS VRTOTAL"
-    " FROM ITCOMANDAVEN I"
-    " WHERE I.CDFILIAL = :P_CDFILIAL AND I.NRVENDAREST = :P_NRVENDAREST AND I.IDSTPRCOMVEN <> '6'"};
-
-const char* const kTotalPagto =  // adqTotalPagto
-    "SELECT SUM(VRMOVIVENDDLV) AS VRTOTAL FROM MOVCAIXADLV"
-    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND IDTIPOMOVIVEDLV <> 'S'";
-
-const char* const kAlteraTroco =  // acmAlteraTroco
-    "UPDATE MOVCAIXADLV SET VRMOVIVENDDLV = :P_VRMOVIVENDDLV"
-    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND IDTIPOMOVIVEDLV = 'S'";
-
-// Only trailing blanks are removed and only a missing fiscal description falls
-// back to the type's name, on both engines.
-const char* const kTipoRece =  // adqTipoRece (assTipoRece)
+const char* const kTipoRece =
     "SELECT B.CDFILIAL, B.NRCONFTELA, B.IDTPBUTTON, B.NRBUTTON, B.NRPGCONFTELA, B.IDTPBUTONAUX,"
     " B.NRBUTTONAUX, B.NRPGCONFTAUX, B.CDIDENTBUTON, B.DSBUTTON, B.NRCOLORTEXT, B.NRCOLORBACK,"
     " B.DSMESSAGEBUT, B.DSIMAGEMBUT, T.CDTIPORECE, T.NMTIPORECE, T.VRTAXAADMI, T.VRMINCARTAO,"
@@ -86,31 +63,55 @@ const char* const kTipoRece =  // adqTipoRece (assTipoRece)
     " WHERE B.CDFILIAL = :P_CDFILIAL AND B.NRCONFTELA = :P_NRCONFTELA"
     " AND (T.IDMOSTRARECE = 'N' OR B.IDTPBUTTON = '5')";
 
-const char* const kMaxMovCaixaDlv =  // adqMaxMovCaixaDlv
-    "SELECT MAX(NRSEQMOVDLV) AS NRSEQMOVDLV FROM MOVCAIXADLV"
-    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST";
+const service::StatementTexts textos{
+    {"adqBuscaPagamento",
+     "SELECT M.*, ' ' AS NRSEQUMOVI, T.CDTIPOTROCO, T.IDTIPORECE, T.NMTIPORECE"
+     " FROM MOVCAIXADLV M JOIN TIPORECE T ON T.CDTIPORECE = M.CDTIPORECE"
+     " WHERE M.CDFILIAL = :P_CDFILIAL AND M.NRVENDAREST = :P_NRVENDAREST"},
+    // Each item's quantity x price is cut (not rounded) to cents. SQLite has
+    // no decimal type: the product is scaled to cents and rounded to six
+    // places before the cut, so a binary 28.999999999999996 still counts as 29.
+    {"adqTotalVenda", "assTotalVenda",
+     "SELECT SUM(CAST(ROUND(I.QTPRODCOMVEN * I.VRPRECCOMVEN * 100, 6) AS INTEGER) / 100.0"
+     " - COALESCE(I.VRDESCCOMVEN, 0) + COALESCE(I.VRACRCOMVEN, 0)) AS VRTOTAL"
+     " FROM ITCOMANDAVEN I"
+     " WHERE I.CDFILIAL = :P_CDFILIAL AND I.NRVENDAREST = :P_NRVENDAREST AND I.IDSTPRCOMVEN <> '6'",
+     "SELECT SUM(TRUNC(CAST(I.QTPRODCOMVEN * I.VRPRECCOMVEN AS NUMERIC), 2)"
+     " - COALESCE(I.VRDESCCOMVEN, 0) + COALESCE(I.VRACRCOMVEN, 0)) AS VRTOTAL"
+     " FROM ITCOMANDAVEN I"
+     " WHERE I.CDFILIAL = :P_CDFILIAL AND I.NRVENDAREST = :P_NRVENDAREST AND I.IDSTPRCOMVEN <> '6'"},
+    {"adqTotalPagto",
+     "SELECT SUM(VRMOVIVENDDLV) AS VRTOTAL FROM MOVCAIXADLV"
+     " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND IDTIPOMOVIVEDLV <> 'S'"},
+    {"acmAlteraTroco",
+     "UPDATE MOVCAIXADLV SET VRMOVIVENDDLV = :P_VRMOVIVENDDLV"
+     " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND IDTIPOMOVIVEDLV = 'S'"},
+    // Only trailing blanks are removed and only a missing fiscal description
+    // falls back to the type's name, on both engines.
+    {"adqTipoRece", "assTipoRece",
+     kTipoRece, kTipoRece},
+    {"adqMaxMovCaixaDlv",
+     "SELECT MAX(NRSEQMOVDLV) AS NRSEQMOVDLV FROM MOVCAIXADLV"
+     " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST"},
+    {"acmCriaMovCaixaEnc",
+     "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, IDTIPOMOVIVEDLV, VRMOVIVENDDLV,"
+     " CDTIPORECE, CDCLIENTE, CDCONSUMIDOR, NRCARTBANCODLV, CDNSUTEFDLV, NRAUTORIZATEFDLV, CDCAIXA)"
+     " VALUES (:P_CDFILIAL, :P_NRVENDAREST, :P_NRSEQMOVDLV, :P_IDTIPOMOVIVEDLV, :P_VRMOVIVENDDLV,"
+     " :P_CDTIPORECE, :P_CDCLIENTE, :P_CDCONSUMIDOR, :P_NRCARTBANCODLV, :P_CDNSUTEFDLV,"
+     " :P_NRAUTORIZATEFDLV, :P_CDCAIXA)"},
+};
 
-const char* const kCriaMovCaixaEnc =  // acmCriaMovCaixaEnc
-    "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, IDTIPOMOVIVEDLV, VRMOVIVENDDLV,"
-    " CDTIPORECE, CDCLIENTE, CDCONSUMIDOR, NRCARTBANCODLV, CDNSUTEFDLV, NRAUTORIZATEFDLV, CDCAIXA)"
-    " VALUES (:P_CDFILIAL, :P_NRVENDAREST, :P_NRSEQMOVDLV, :P_IDTIPOMOVIVEDLV, :P_VRMOVIVENDDLV,"
-    " :P_CDTIPORECE, :P_CDCLIENTE, :P_CDCONSUMIDOR, :P_NRCARTBANCODLV, :P_CDNSUTEFDLV,"
-    " :P_NRAUTORIZATEFDLV, :P_CDCAIXA)";
-
-double somaDe(const std::string& sql, const std::string& filial, const std::string& pedido) {
-    Query q(&conexao());
-    abre(q, sql, {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
-    const double soma = q.isEmpty() ? 0.0 : q.fieldByName("VRTOTAL").asFloat();
-    q.close();
-    return soma;
+double somaDe(Query& q, const std::string& filial, const std::string& pedido) {
+    abre(q, {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
+    return q.isEmpty() ? 0.0 : q.fieldByName("VRTOTAL").asFloat();
 }
 
 }  // namespace
 
 Variant getRecebimentoPedido(const std::string& cdFilial, const std::string& nrVendaRest) {
     try {
-        Query q(&conexao());
-        abre(q, kBuscaPagamento, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
+        Query& q = rdmVendas->adqBuscaPagamento;
+        abre(q, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
         return Variant(q.packet());
     } catch (const std::exception& e) {
         return Variant(textoDaFalha(e));
@@ -120,17 +121,16 @@ Variant getRecebimentoPedido(const std::string& cdFilial, const std::string& nrV
 bool VendaOk_ComRecebimento(const std::string& cdFilial, const std::string& nrVendaRest,
                             double vrTaxaEntrega, double vrDesconto) {
     try {
-        const double itens =
-            somaDe(textoPara(kTotalVenda, conexao().engine()), cdFilial, nrVendaRest);
+        const double itens = somaDe(rdmVendas->adqTotalVenda, cdFilial, nrVendaRest);
         const double totalVenda = host::Trunc2(itens + vrTaxaEntrega - vrDesconto);
-        const double totalPago = host::Trunc2(somaDe(kTotalPagto, cdFilial, nrVendaRest));
+        const double totalPago = host::Trunc2(somaDe(rdmVendas->adqTotalPagto, cdFilial, nrVendaRest));
         if (totalVenda > totalPago) {
-            executa(kCancMovCaixaDlv, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
+            executa(rdmVendas->acmCancMovCaixaDlv, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
             return false;
         }
         // Both totals hold whole cents; rounding keeps the change exact.
         const double troco = std::round((totalPago - totalVenda) * 100.0) / 100.0;
-        executa(kAlteraTroco, {{"P_VRMOVIVENDDLV", Valor::num(troco)},
+        executa(rdmVendas->acmAlteraTroco, {{"P_VRMOVIVENDDLV", Valor::num(troco)},
                                {"P_CDFILIAL", cdFilial},
                                {"P_NRVENDAREST", nrVendaRest}});
         return true;
@@ -142,8 +142,8 @@ bool VendaOk_ComRecebimento(const std::string& cdFilial, const std::string& nrVe
 
 Variant getTipoRece(const std::string& nrConfTela, const std::string& cdFilial) {
     try {
-        Query q(&conexao());
-        abre(q, kTipoRece, {{"P_NRCONFTELA", nrConfTela}, {"P_CDFILIAL", cdFilial}});
+        Query& q = rdmVendas->adqTipoRece;
+        abre(q, {{"P_NRCONFTELA", nrConfTela}, {"P_CDFILIAL", cdFilial}});
         return Variant(q.packet());
     } catch (const std::exception& e) {
         return Variant(textoDaFalha(e));
@@ -178,15 +178,14 @@ Variant setRecebimentoEnc(const Variant& pagamentos, const std::string& cdFilial
         ClientDataSet& linhas = rdmVendas->cdsMovCaixa;
         carregaBuffer(linhas, pagamentos);
 
-        Query q(&conexao());
-        abre(q, kMaxMovCaixaDlv, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
+        Query& q = rdmVendas->adqMaxMovCaixaDlv;
+        abre(q, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
         const std::string maior = q.isEmpty() ? std::string() : q.fieldByName("NRSEQMOVDLV").asString();
-        q.close();
         int64_t numero = maior.empty() ? 1 : Variant(maior).asInteger() + 1;
 
         if (linhas.active()) {
             for (linhas.first(); !linhas.eof(); linhas.next(), ++numero) {
-                executa(kCriaMovCaixaEnc,
+                executa(rdmVendas->acmCriaMovCaixaEnc,
                         {{"P_CDFILIAL", cdFilial},
                          {"P_NRVENDAREST", nrVendaRest},
                          {"P_NRSEQMOVDLV", numeroComZeros(numero, 10)},
