@@ -30,4 +30,9 @@ std::shared_ptr<const FilterExpression> parseFilter(const std::string& text,
                                                     const std::vector<FieldDef>& fields);
 bool evaluateFilter(const FilterExpression& expr, const Row& row);
 
+// A value as a quoted filter text: quotes around it and every quote inside doubled,
+// so that a typed or received value can never change what the filter does.
+// quoteFilterText("O'Neil") == "'O''Neil'".
+std::string quoteFilterText(const std::string& value);
+
 }  // namespace platform
