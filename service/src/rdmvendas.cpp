@@ -169,6 +169,7 @@ void TrdmVendas::registerComponents() {
     DESK_S(assStatusCons);
     DESK_S(assDsComanda);
     DESK_S(assUpdDataEntrega);
+    DESK_S(assUpdDataHoraEntrega);
     DESK_S(assTotalVenda);
     DESK_S(assTipoRece);
     DESK_S(adsInsEXTRATOCONS);
