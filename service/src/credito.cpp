@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "gravapedido_comum.h"
+#include "host/conexao.h"
+#include "host/consiste.h"
+#include "host/proxcodigo.h"
 #include "host/services.h"
 #include "service/exports.h"
 #include "service/statements.h"
@@ -151,7 +154,7 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
         etapa = "numeração dos movimentos";
         std::string nrMov;
         {
-            host::TdtmQorProxCodigo numeracao;
+            host::TdtmQorProxCodigo numeracao(conexao());
             LogCompraCred("Criou a proximo codigo");
             LogCompraCred("PrxMovCaixa " + cdFilial + cdCaixa + platform::DateTimeToStr(dtAberCaix));
             try {

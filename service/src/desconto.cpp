@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gravapedido_comum.h"
-#include "host/database.h"
+#include "host/conexao.h"
 #include "service/exports.h"
 #include "service/statements.h"
 

@@ -20,7 +20,7 @@ void carregaBuffer(ClientDataSet& buffer, const Variant& packet) {
 std::string campoTexto(ClientDataSet& buffer, const std::string& field) {
     if (!buffer.active())
         throw platform::EDataSetError(buffer.name + ": nenhum dado recebido (campo " + field + ")");
-    Field& f = buffer.fieldByName(field);
+    platform::Field& f = buffer.fieldByName(field);
     return buffer.isEmpty() ? std::string() : f.asString();
 }
 

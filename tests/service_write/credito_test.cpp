@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "escrita_fixture.h"
+#include "platform/data/format.h"
 #include "service/exports.h"
 
 namespace escrita_test {
@@ -13,10 +14,11 @@ const DateTime kAbertura = DateTime::fromDateTime(2025, 3, 14, 8, 0, 0);
 const DateTime kMovimento = DateTime::fromDate(2025, 3, 14);
 
 struct Mov {
-    double valor = 10;
+    Mov(double v, std::string ds = {}, std::string dep = {}) : valor(v), dsOpe(std::move(ds)), depCheque(std::move(dep)) {}
+    double valor;
     std::string dsOpe;
     std::string depCheque;  // empty: no deposit date
-    std::string cartao = "4111111111111111";
+    std::string cartao = "4111991234";
 };
 
 DataPacket movimentos(const std::vector<Mov>& ms) {
@@ -64,7 +66,7 @@ protected:
 };
 
 TEST_P(CreditoTest, StoresMovementsAndStatementLinesAndUpdatesTheBalance) {
-    EXPECT_EQ(compra({{10.006, "", ""}, {5, "Recarga app", "20/03/2025"}}), Variant(true));
+    EXPECT_EQ(compra({Mov(10.006), Mov(5, "Recarga app", "20/03/2025")}), Variant(true));
 
     ASSERT_EQ(conta("MOVCAIXA"), 2);
     const Variant primeiro = valor("SELECT MIN(NRSEQUMOVI) FROM MOVCAIXA");
@@ -86,6 +88,8 @@ TEST_P(CreditoTest, StoresMovementsAndStatementLinesAndUpdatesTheBalance) {
     EXPECT_DOUBLE_EQ(valor("SELECT VRMOVEXTCONS FROM " + linha1).asFloat(), 10.01);
     EXPECT_DOUBLE_EQ(valor("SELECT VRSALDCONEXT FROM " + linha1).asFloat(), 10.01);
     EXPECT_EQ(conta("EXTRATOCONS WHERE NRSEQMOVEXT = '002' AND DSOPEEXTCONS = 'Recarga app 007'"), 1);
+    // The balance procedure ran: the second line carries the running balance.
+    EXPECT_DOUBLE_EQ(valor("SELECT VRSALDCONEXT FROM EXTRATOCONS WHERE NRSEQMOVEXT = '002'").asFloat(), 15.01);
 
     const std::string texto = log();
     EXPECT_NE(texto.find("Executou a EvoluiSaldo"), std::string::npos);
@@ -93,12 +97,12 @@ TEST_P(CreditoTest, StoresMovementsAndStatementLinesAndUpdatesTheBalance) {
     EXPECT_NE(texto.find("NRSEQVENDA: vazio"), std::string::npos);
     EXPECT_NE(texto.find("-------- Finalizando Compra Credito - Encomenda --------"), std::string::npos);
     // The card number never reaches the log whole.
-    EXPECT_EQ(texto.find("4111111111111111"), std::string::npos);
-    EXPECT_NE(texto.find("NRCARTBANCO: ************1111"), std::string::npos);
+    EXPECT_EQ(texto.find("4111991234"), std::string::npos);
+    EXPECT_NE(texto.find("NRCARTBANCO: ******1234"), std::string::npos);
 }
 
 TEST_P(CreditoTest, TopUpWritesMovementsOnly) {
-    EXPECT_EQ(compra({{20}, {30}}, "RECARGATORVALINE"), Variant(true));
+    EXPECT_EQ(compra({Mov(20), Mov(30)}, "RECARGATORVALINE"), Variant(true));
     EXPECT_EQ(conta("MOVCAIXA WHERE DSMOVIVEND = 'RECARGA TORVALINE'"), 2);
     EXPECT_EQ(conta("EXTRATOCONS"), 0);
     const std::string texto = log();
@@ -108,14 +112,14 @@ TEST_P(CreditoTest, TopUpWritesMovementsOnly) {
 }
 
 TEST_P(CreditoTest, AnEmptyClientTakesTheBranchDefaultForMovementsOnly) {
-    EXPECT_EQ(compra({{10}}, "001", "", "S"), Variant(true));
+    EXPECT_EQ(compra({Mov(10)}, "001", "", "S"), Variant(true));
     EXPECT_EQ(conta("MOVCAIXA WHERE CDCLIENTE = 'PADRAO'"), 1);
-    EXPECT_EQ(conta("EXTRATOCONS WHERE CDCLIENTE = ''"), 1);
+    EXPECT_EQ(conta("EXTRATOCONS WHERE CDCLIENTE = '' AND VRSALDCONEXT = 10"), 1);
     EXPECT_EQ(log().find("EvoluiSaldo"), std::string::npos);  // skip flag
 }
 
 TEST_P(CreditoTest, HostFlagHandsTheBalanceToTheHost) {
-    EXPECT_EQ(compra({{10}}, "001", "C1", "N", "S"), Variant(true));
+    EXPECT_EQ(compra({Mov(10)}, "001", "C1", "N", "S"), Variant(true));
     const auto chamadas = host_.callsOf("AtuSaldoExtCons");
     ASSERT_EQ(chamadas.size(), 1u);
     EXPECT_EQ(chamadas[0].args[0], Variant("0001"));
@@ -126,7 +130,7 @@ TEST_P(CreditoTest, HostFlagHandsTheBalanceToTheHost) {
 TEST_P(CreditoTest, AFailureBeforeTheCommitStoresNothing) {
     // The first movement is written, then its statement line fails.
     exec("ALTER TABLE EXTRATOCONS RENAME TO EXTRATOCONS_FORA");
-    EXPECT_EQ(compra({{10}, {20}}), Variant(false));
+    EXPECT_EQ(compra({Mov(10), Mov(20)}), Variant(false));
     exec("ALTER TABLE EXTRATOCONS_FORA RENAME TO EXTRATOCONS");
     EXPECT_EQ(conta("MOVCAIXA"), 0);
     EXPECT_EQ(conta("EXTRATOCONS"), 0);
@@ -137,7 +141,7 @@ TEST_P(CreditoTest, AFailureBeforeTheCommitStoresNothing) {
 
 TEST_P(CreditoTest, AFailedBalanceUpdateKeepsThePurchaseAndSaysItWasStored) {
     exec("ALTER TABLE FAMSALDOFILI RENAME TO FAMSALDOFILI_FORA");
-    EXPECT_EQ(compra({{10}}), Variant(false));
+    EXPECT_EQ(compra({Mov(10)}), Variant(false));
     EXPECT_EQ(conta("MOVCAIXA"), 1);
     EXPECT_EQ(conta("EXTRATOCONS"), 1);
     const std::string texto = log();
@@ -147,6 +151,7 @@ TEST_P(CreditoTest, AFailedBalanceUpdateKeepsThePurchaseAndSaysItWasStored) {
 
 TEST_P(CreditoTest, LogGoesToOneFilePerMonthInTheProgramFolder) {
     LogCompraCred("março");
+    clock_.reset();
     clock_ = std::make_unique<platform::ScopedClock>(DateTime::fromDateTime(2025, 4, 1, 0, 0, 5));
     LogCompraCred("abril");
     LogCompraCred("de novo");

@@ -10,6 +10,7 @@
 #include "platform/data/datapacket.h"
 #include "platform/data/variant.h"
 #include "platform/db/database.h"
+#include "service/rdmvendas.h"
 #include "support/db_test.h"
 #include "support/scripted_host.h"
 #include "servico_teste.h"
@@ -58,3 +59,8 @@ protected:
 };
 
 }  // namespace escrita_test
+
+namespace platform {
+// Readable values in test failures.
+inline void PrintTo(const Variant& v, std::ostream* os) { *os << v.describe(); }
+}  // namespace platform

@@ -104,10 +104,14 @@ TEST_P(RecebimentoTest, AdvanceLinesAreNumberedAfterTheHighest) {
     EXPECT_EQ(conta("MOVCAIXADLV"), 4);
     EXPECT_EQ(conta("MOVCAIXADLV WHERE NRSEQMOVDLV IN ('0000000008', '0000000009')"), 2);
 
-    // A line number taken meanwhile makes the whole append fail: no new line stays.
-    exec("DELETE FROM MOVCAIXADLV WHERE NRSEQMOVDLV = '0000000008'");
-    EXPECT_FALSE(falha(setRecebimentoEnc(Variant(linhasEnc(2)), "0001", "0000000001", "C1", "K1", "003")).empty());
-    EXPECT_EQ(conta("MOVCAIXADLV"), 3);
+    // The second row's amount cannot be read: the first row's line goes too.
+    DataPacket ruim = linhasEnc(2);
+    std::vector<Row> rows = ruim.rows();
+    rows[1][1] = Variant("dez reais");
+    EXPECT_FALSE(falha(setRecebimentoEnc(Variant(DataPacket(ruim.fields(), rows)), "0001", "0000000001", "C1",
+                                         "K1", "003"))
+                     .empty());
+    EXPECT_EQ(conta("MOVCAIXADLV"), 4);
 }
 
 TEST_P(RecebimentoTest, CoverageCheckCutsTotalsAndSetsTheChange) {
@@ -146,7 +150,9 @@ TEST_P(RecebimentoTest, CoverageCheckCutsTotalsAndSetsTheChange) {
         }
         EXPECT_EQ(conta(linhas), static_cast<int64_t>(c.linhas.size()));
         const Variant troco = valor("SELECT VRMOVIVENDDLV FROM " + linhas + " AND IDTIPOMOVIVEDLV = 'S'");
-        if (!troco.isNull()) EXPECT_NEAR(troco.asFloat(), c.troco, 1e-9);
+        if (!troco.isNull()) {
+            EXPECT_NEAR(troco.asFloat(), c.troco, 1e-9);
+        }
     }
     EXPECT_TRUE(host_.callsOf("Mensagem").empty());
 }

@@ -1,6 +1,10 @@
 #include "servico_teste.h"
 
-#include "service/exports.h"
+#include <cstdlib>
+
+#include "host/conexao.h"
+#include "schema/schema.h"
+#include "service/rdmvendas.h"
 
 namespace escrita_test {
 
@@ -18,14 +22,21 @@ platform::DataPacket endereco(const std::string& rua, const std::string& numero)
                                           Variant(numero)}});
 }
 
-void preparaBanco(platform::db::Connection& db) {
-    (void)db;  // TODO schema
-}
+void preparaBanco(platform::db::Connection& db) { schema::createSchema(db, false); }
 
 void abreServico(const std::string& connectionString) {
-    (void)connectionString;  // TODO frame
+    // The data module takes its connection string from the common library's
+    // settings, whose first source is this variable.
+    ::setenv("DESK_DB_URL", connectionString.c_str(), 1);
+    host::RegisterDatabaseRoutines();
+    rdmVendas = new TrdmVendas();
+    rdmVendas->adcVendas.connectionString = connectionString;
+    rdmVendas->MtsDataModuleActivate();
 }
 
-void fechaServico() {}
+void fechaServico() {
+    delete rdmVendas;
+    rdmVendas = nullptr;
+}
 
 }  // namespace escrita_test
