@@ -194,7 +194,11 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                 mov.numero("VRMOVIVEND", valor);
                 mov.textoLog("NRSEQVENDA", "", "vazio");
                 mov.texto("CDTIPORECE", campoTexto(linhas, "CDTIPORECE"));
-                mov.data("DTHRINCMOV", linhas.fieldByName("DTHRINCMOV").asDateTime());
+                platform::Field& incluido = linhas.fieldByName("DTHRINCMOV");
+                if (incluido.isNull())
+                    mov.semLog("DTHRINCMOV", Valor::nulo());
+                else
+                    mov.data("DTHRINCMOV", incluido.asDateTime());
                 mov.texto("NMTIPORECEORIG", campoTexto(linhas, "NMTIPORECEORIG"));
                 mov.texto("CDCLIENTE", cdCliente.empty() ? clientePadrao : cdCliente);
                 mov.data("DTMOVIMCAIXA", dtMovimCaixa);
