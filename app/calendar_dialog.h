@@ -9,13 +9,13 @@ namespace app {
 
 class CalendarDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit CalendarDialog(QWidget* parent = nullptr);
     // Runs the dialog: the chosen date as regional short date, "" when cancelled.
     std::string choose();
     QCalendarWidget* calendar() const { return calendar_; }
 
-private:
+  private:
     QCalendarWidget* calendar_;
 };
 

@@ -24,14 +24,17 @@ const char* const kSharedNumber =
 ConsumerChooser::ConsumerChooser(platform::db::Connection& db, const std::string& telephone,
                                  QWidget* parent)
     : QDialog(parent), query_(std::make_unique<platform::db::Query>(&db)) {
-    setWindowTitle(QStringLiteral("Consumidores do telefone %1").arg(QString::fromStdString(telephone)));
+    setWindowTitle(
+        QStringLiteral("Consumidores do telefone %1").arg(QString::fromStdString(telephone)));
     resize(640, 320);
     query_->name = "adqConsumidores";
     query_->setSQL(kSharedNumber);
     query_->paramByName("P_TELEFONE").setAsString(telephone);
     query_->open();
-    const char* labels[][2] = {{"CDCONSUMIDOR", "Código"}, {"NMCONSUMIDOR", "Nome"},
-                               {"DSENDECONS", "Endereço"}, {"NRENDECONS", "Número"},
+    const char* labels[][2] = {{"CDCONSUMIDOR", "Código"},
+                               {"NMCONSUMIDOR", "Nome"},
+                               {"DSENDECONS", "Endereço"},
+                               {"NRENDECONS", "Número"},
                                {"NMBAIRRO", "Bairro"}};
     for (auto& [field, label] : labels)
         if (auto* f = query_->findField(field)) f->setDisplayLabel(label);

@@ -15,7 +15,7 @@ class DataSetModel;
 
 class ConsumerChooser : public QDialog {
     Q_OBJECT
-public:
+  public:
     ConsumerChooser(platform::db::Connection& db, const std::string& telephone,
                     QWidget* parent = nullptr);
     ~ConsumerChooser() override;
@@ -25,7 +25,7 @@ public:
     QTableView* table() const { return table_; }
     int rowCount() const;
 
-private:
+  private:
     void accept() override;
 
     std::unique_ptr<platform::db::Query> query_;

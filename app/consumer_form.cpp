@@ -25,12 +25,18 @@ struct Column {
 };
 
 const Column kColumns[] = {
-    {"NMCONSUMIDOR", "Nome *", 50, false},     {"NRTELECONS", "Telefone *", 25, true},
-    {"NRTELE2CONS", "Telefone 2", 25, true},    {"NRCELULARCONS", "Celular", 25, true},
-    {"NRCPFRESPCON", "CPF", 11, true},          {"DTNASCCONS", "Nascimento", 10, false},
-    {"DSEMAILCONS", "E-mail", 50, false},       {"NRCEPCONS", "CEP", 15, true},
-    {"DSENDECONS", "Endereço", 50, false},      {"NRENDECONS", "Número", 10, false},
-    {"DSCOMPLENDECONS", "Complemento", 100, false}, {"DSREFERENDECONS", "Referência", 2000, false},
+    {"NMCONSUMIDOR", "Nome *", 50, false},
+    {"NRTELECONS", "Telefone *", 25, true},
+    {"NRTELE2CONS", "Telefone 2", 25, true},
+    {"NRCELULARCONS", "Celular", 25, true},
+    {"NRCPFRESPCON", "CPF", 11, true},
+    {"DTNASCCONS", "Nascimento", 10, false},
+    {"DSEMAILCONS", "E-mail", 50, false},
+    {"NRCEPCONS", "CEP", 15, true},
+    {"DSENDECONS", "Endereço", 50, false},
+    {"NRENDECONS", "Número", 10, false},
+    {"DSCOMPLENDECONS", "Complemento", 100, false},
+    {"DSREFERENDECONS", "Referência", 2000, false},
 };
 
 Parameter param(const std::string& name, const std::string& value) {
@@ -117,11 +123,11 @@ void ConsumerForm::loadDistricts() {
 void ConsumerForm::load() {
     std::string columns;
     for (const Column& c : kColumns) columns += std::string(columns.empty() ? "" : ", ") + c.name;
-    auto rs = db_.query("SELECT " + columns +
-                            ", CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO FROM CONSUMIDOR "
-                            "WHERE CDCLIENTE = :P_CDCLIENTE AND CDCONSUMIDOR = :P_CDCONSUMIDOR",
-                        {param("P_CDCLIENTE", request_.cdCliente),
-                         param("P_CDCONSUMIDOR", request_.cdConsumidor)});
+    auto rs = db_.query(
+        "SELECT " + columns +
+            ", CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO FROM CONSUMIDOR "
+            "WHERE CDCLIENTE = :P_CDCLIENTE AND CDCONSUMIDOR = :P_CDCONSUMIDOR",
+        {param("P_CDCLIENTE", request_.cdCliente), param("P_CDCONSUMIDOR", request_.cdConsumidor)});
     if (rs.rows.empty()) return;  // saving inserts it again under the same code
     const auto& row = rs.rows.front();
     size_t i = 0;
@@ -268,7 +274,8 @@ bool ConsumerForm::save() {
         saved_ = Saved{true, cdCliente, cdConsumidor, telefone};
         return true;
     } catch (const std::exception& e) {
-        lastError_ = QStringLiteral("O consumidor não foi gravado: %1").arg(QString::fromUtf8(e.what()));
+        lastError_ =
+            QStringLiteral("O consumidor não foi gravado: %1").arg(QString::fromUtf8(e.what()));
         return false;
     }
 }

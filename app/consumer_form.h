@@ -15,7 +15,7 @@ namespace app {
 
 class ConsumerForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     struct Request {
         std::string cdCliente;     // client of the consumer ("" for a new one: the branch's)
         std::string cdConsumidor;  // the consumer to edit
@@ -41,7 +41,7 @@ public:
     bool save();
     const QString& lastError() const { return lastError_; }
 
-private:
+  private:
     void accept() override;
     void load();
     void loadDistricts();

@@ -10,7 +10,7 @@ namespace app {
 
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit DataSetModel(platform::ClientDataSet& dataSet, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -23,7 +23,7 @@ public:
     void reload();
     int fieldIndex(int column) const { return columns_.at(static_cast<size_t>(column)); }
 
-private:
+  private:
     platform::ClientDataSet& dataSet_;
     std::vector<int> columns_;  // data-set field index of each visible column
     int rows_ = 0;

@@ -23,11 +23,9 @@ constexpr int kSteps = 9;
 
 // First value of a demo query, or the fallback when the query gives none.
 std::string first(platform::db::Connection& db, const std::string& sql,
-                  const std::vector<platform::db::Parameter>& params,
-                  const std::string& fallback) {
+                  const std::vector<platform::db::Parameter>& params, const std::string& fallback) {
     auto rs = db.query(sql, params);
-    if (rs.rows.empty() || rs.rows.front().empty() || rs.rows.front()[0].isEmpty())
-        return fallback;
+    if (rs.rows.empty() || rs.rows.front().empty() || rs.rows.front()[0].isEmpty()) return fallback;
     return rs.rows.front()[0].asString();
 }
 
@@ -65,13 +63,12 @@ void writeDemoTillFiles(platform::db::Connection& db, const std::string& program
     const auto branch = std::vector{text("P_CDFILIAL", cdFilial)};
     const std::string nmFilial =
         first(db, "SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = :P_CDFILIAL", branch, "Filial");
-    const std::string cdLoja =
-        first(db, "SELECT CDLOJA FROM LOJA WHERE CDFILIAL = :P_CDFILIAL ORDER BY CDLOJA", branch,
-              "001");
+    const std::string cdLoja = first(
+        db, "SELECT CDLOJA FROM LOJA WHERE CDFILIAL = :P_CDFILIAL ORDER BY CDLOJA", branch, "001");
     const auto store = std::vector{text("P_CDFILIAL", cdFilial), text("P_CDLOJA", cdLoja)};
-    const std::string nmLoja = first(
-        db, "SELECT NMLOJA FROM LOJA WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA", store,
-        "Loja");
+    const std::string nmLoja =
+        first(db, "SELECT NMLOJA FROM LOJA WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA",
+              store, "Loja");
     std::string cdCaixa = "001";
     try {
         cdCaixa = first(db,
@@ -104,8 +101,8 @@ void writeDemoTillFiles(platform::db::Connection& db, const std::string& program
         nmMunicipioFili = address.rows.front()[1].asString();
     }
     const platform::DateTime today = platform::DateTime::today();
-    const platform::DateTime opening = platform::DateTime::fromDateTime(
-        today.year(), today.month(), today.day(), 8, 0, 0);
+    const platform::DateTime opening =
+        platform::DateTime::fromDateTime(today.year(), today.month(), today.day(), 8, 0, 0);
 
     progress(++step, kSteps, "Gravando PARAMETROSQOR.CDS");
     std::filesystem::create_directories(std::filesystem::path(programFolder) / "Dados" /
@@ -157,14 +154,11 @@ void writeDemoTillFiles(platform::db::Connection& db, const std::string& program
     progress(++step, kSteps, "Gravando Cad_Cliente.cds e AliqImpFis.cds");
     save(cachedFilePath(programFolder, "AliqImpFis.cds"), {}, {});
     {
-        std::vector<FieldDef> f = {def("CDCLIENTE", FieldType::String, 21),
-                                   def("IDTPIJURCLIE", FieldType::String, 1),
-                                   def("NRINSJURCLIE", FieldType::String, 20),
-                                   def("NMRAZSOCCLIE", FieldType::String, 250),
-                                   def("NMFANTCLIE", FieldType::String, 250),
-                                   def("CDEXCLIENTE", FieldType::String, 21),
-                                   def("CDFILTABPREC", FieldType::String, 4),
-                                   def("CDTABEPREC", FieldType::String, 4)};
+        std::vector<FieldDef> f = {
+            def("CDCLIENTE", FieldType::String, 21),    def("IDTPIJURCLIE", FieldType::String, 1),
+            def("NRINSJURCLIE", FieldType::String, 20), def("NMRAZSOCCLIE", FieldType::String, 250),
+            def("NMFANTCLIE", FieldType::String, 250),  def("CDEXCLIENTE", FieldType::String, 21),
+            def("CDFILTABPREC", FieldType::String, 4),  def("CDTABEPREC", FieldType::String, 4)};
         std::vector<Row> rows;
         auto rs = db.query("SELECT CDCLIENTE, NMFANTCLIE FROM CLIENTE ORDER BY CDCLIENTE");
         for (const auto& r : rs.rows)
@@ -176,14 +170,14 @@ void writeDemoTillFiles(platform::db::Connection& db, const std::string& program
     progress(++step, kSteps, "Gravando ConfTipoRece.cds e EcfCaixa.cds");
     {
         const char* columns[] = {
-            "CDFILIAL",     "CDTIPORECE",    "NMTIPORECE",    "VRTAXAADMI",    "VRMINCARTAO",
-            "CDTIPOTROCO",  "NRORDTROCO",    "IDEMIVALE",     "IDVALE",        "IDDEBCLIE",
-            "CDFPIMPFIS",   "IDTIPORECE",    "CDTPINDICE",    "IDPERVALOR",    "CDINDICE",
-            "NRCONFTELA",   "IDTPBUTTON",    "NRBUTTON",      "NRPGCONFTELA",  "NRPGCONFTAUX",
-            "IDTPBUTONAUX", "NRBUTTONAUX",   "CDIDENTBUTON",  "DSBUTTON",      "NRCOLORTEXT",
-            "NRCOLORBACK",  "DSMESSAGEBUT",  "DSIMAGEMBUT",   "DSIMPFISCAL",   "CDADMINCART",
-            "IDMOSTRARECE", "IDDESABTEF",    "NRFONTETEXT",   "IDSANGRIAAUTO", "IDUTCONTRREPIQ",
-            "IDTPRECTROCAMER", "IDUTILVOUCHER", "CDBANCARTCR", "IDHABVENDAMAN"};
+            "CDFILIAL",        "CDTIPORECE",    "NMTIPORECE",   "VRTAXAADMI",    "VRMINCARTAO",
+            "CDTIPOTROCO",     "NRORDTROCO",    "IDEMIVALE",    "IDVALE",        "IDDEBCLIE",
+            "CDFPIMPFIS",      "IDTIPORECE",    "CDTPINDICE",   "IDPERVALOR",    "CDINDICE",
+            "NRCONFTELA",      "IDTPBUTTON",    "NRBUTTON",     "NRPGCONFTELA",  "NRPGCONFTAUX",
+            "IDTPBUTONAUX",    "NRBUTTONAUX",   "CDIDENTBUTON", "DSBUTTON",      "NRCOLORTEXT",
+            "NRCOLORBACK",     "DSMESSAGEBUT",  "DSIMAGEMBUT",  "DSIMPFISCAL",   "CDADMINCART",
+            "IDMOSTRARECE",    "IDDESABTEF",    "NRFONTETEXT",  "IDSANGRIAAUTO", "IDUTCONTRREPIQ",
+            "IDTPRECTROCAMER", "IDUTILVOUCHER", "CDBANCARTCR",  "IDHABVENDAMAN"};
         const std::vector<std::string> numbers = {"VRTAXAADMI", "VRMINCARTAO", "NRCOLORTEXT",
                                                   "NRCOLORBACK", "NRFONTETEXT"};
         std::vector<FieldDef> f;
@@ -192,7 +186,8 @@ void writeDemoTillFiles(platform::db::Connection& db, const std::string& program
             f.push_back(def(c, number ? FieldType::Float : FieldType::String, number ? 0 : 300));
         }
         std::vector<Row> rows;
-        auto rs = db.query("SELECT CDTIPORECE, NMTIPORECE, IDTIPORECE FROM TIPORECE ORDER BY CDTIPORECE");
+        auto rs =
+            db.query("SELECT CDTIPORECE, NMTIPORECE, IDTIPORECE FROM TIPORECE ORDER BY CDTIPORECE");
         for (const auto& r : rs.rows) {
             Row out(f.size(), Variant::null());
             out[0] = Variant(cdFilial);

@@ -34,9 +34,9 @@ void DeskModule::load(const QString& explicitPath, const QString& executableFold
             }
         }
         if (path.isEmpty())
-            throw std::runtime_error("The desk module " + std::string(kModuleFile) +
-                                     " was not found; looked in: " +
-                                     candidates.join(", ").toStdString());
+            throw std::runtime_error(
+                "The desk module " + std::string(kModuleFile) +
+                " was not found; looked in: " + candidates.join(", ").toStdString());
     }
     library_.setFileName(QFileInfo(path).absoluteFilePath());
     if (!library_.load())

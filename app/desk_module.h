@@ -11,7 +11,7 @@
 namespace app {
 
 class DeskModule {
-public:
+  public:
     DeskModule() = default;
     ~DeskModule();  // runs Finalize and unloads
     DeskModule(const DeskModule&) = delete;
@@ -32,9 +32,9 @@ public:
     // CriaTelaPed04700(params, lastIndex, result).
     void openDesk(const platform::VariantArray& params, int lastIndex, platform::Variant& result);
 
-private:
-    using EntryFn = void (*)(const platform::VariantArray&, int, platform::Variant&);
-    using InstallFn = void (*)(host::HostServices*);
+  private:
+    using EntryFn = host::CriaTelaPed04700Fn;
+    using InstallFn = host::DeskInstallHostServicesFn;
     using PackageFn = void (*)();
 
     QLibrary library_;

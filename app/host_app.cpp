@@ -47,14 +47,17 @@ void firstStart(HostSettings& settings, const QString& programFolder) {
         QCoreApplication::processEvents();
     };
 
-    const QString dbPath = settings.connection.mid(QStringLiteral("sqlite:").size());
-    const bool created = !QFileInfo::exists(dbPath);
-    QDir().mkpath(QFileInfo(dbPath).absolutePath());
+    // Only an embedded database file that this start creates is removed again.
+    const bool embedded = settings.connection.startsWith(QStringLiteral("sqlite:"));
+    const QString dbPath =
+        embedded ? settings.connection.mid(QStringLiteral("sqlite:").size()) : QString();
+    const bool created = embedded && !QFileInfo::exists(dbPath);
+    if (embedded) QDir().mkpath(QFileInfo(dbPath).absolutePath());
     platform::db::Connection db;
     db.connectionString = settings.connection.toStdString();
     try {
         db.open();
-        if (created) createDemoDatabase(db, report);
+        createDemoDatabase(db, report);  // creates only what is missing
         if (!QFileInfo::exists(QDir(programFolder).filePath(kParametrosFile)))
             writeDemoTillFiles(db, programFolder.toStdString(), report);
         db.close();
@@ -81,16 +84,16 @@ QString packetText(const QString& path, const char* field) {
 
 TillInfo readTillInfo(const QString& programFolder, const QString& connection) {
     const QString params = QDir(programFolder).filePath(kParametrosFile);
-    const QString access = QString::fromStdString(
-        cachedFilePath(programFolder.toStdString(), "ControleAcess.cds"));
+    const QString access =
+        QString::fromStdString(cachedFilePath(programFolder.toStdString(), "ControleAcess.cds"));
     TillInfo info;
-    info.branch = packetText(params, "CDFILIAL") + QStringLiteral(" - ") +
-                  packetText(params, "NMFILIAL");
+    info.branch =
+        packetText(params, "CDFILIAL") + QStringLiteral(" - ") + packetText(params, "NMFILIAL");
     info.till = packetText(params, "CDCAIXA");
-    info.operatorName = packetText(access, "CDOPERADOR") + QStringLiteral(" - ") +
-                        packetText(access, "NMOPERADOR");
-    info.database = QString::fromStdString(
-        platform::db::redactConnectionString(connection.toStdString()));
+    info.operatorName =
+        packetText(access, "CDOPERADOR") + QStringLiteral(" - ") + packetText(access, "NMOPERADOR");
+    info.database =
+        QString::fromStdString(platform::db::redactConnectionString(connection.toStdString()));
     return info;
 }
 
@@ -100,8 +103,7 @@ TillContext readTillContext(const QString& programFolder) {
         const QString v = packetText(params, field);
         return v == QStringLiteral("?") ? std::string() : v.toStdString();
     };
-    return TillContext{text("CDFILIAL"), text("CDCLIENTE"), text("CDTIPOCONS"),
-                       text("CDCCUSCLIE")};
+    return TillContext{text("CDFILIAL"), text("CDCLIENTE"), text("CDTIPOCONS"), text("CDCCUSCLIE")};
 }
 
 }  // namespace
@@ -125,6 +127,8 @@ int runHost(int argc, char** argv) {
         resolveProgramFolder(options->programFolder, settings, executableFolder);
 
     if (!settings.existed) {
+        if (settings.connection.isEmpty())
+            settings.connection = qEnvironmentVariable("DESK_DB_URL");
         if (settings.connection.isEmpty()) {
             const QString db = options->settingsFile.isEmpty()
                                    ? HostSettings::defaultDatabase()
@@ -134,7 +138,8 @@ int runHost(int argc, char** argv) {
         try {
             firstStart(settings, programFolder);
         } catch (const std::exception& e) {
-            fail(QStringLiteral("The demo till could not be prepared: %1").arg(QString::fromUtf8(e.what())));
+            fail(QStringLiteral("The demo till could not be prepared: %1")
+                     .arg(QString::fromUtf8(e.what())));
             return 1;
         }
     }
@@ -145,7 +150,7 @@ int runHost(int argc, char** argv) {
     }
     // The module reads its connection through the common library, which
     // takes it from the process environment the host sets here.
-    qputenv("DESK_CONNECTION", settings.connection.toUtf8());
+    qputenv("DESK_DB_URL", settings.connection.toUtf8());
 
     platform::db::Connection db;
     db.name = "desk-host";

@@ -6,10 +6,10 @@
 namespace app {
 
 struct HostSettings {
-    QString file;             // the settings file itself
-    QString connection;       // "sqlite:PATH" or "postgresql://..."
-    QString programFolder;    // empty: the executable's folder
-    bool existed = false;     // the file was there before this start
+    QString file;           // the settings file itself
+    QString connection;     // "sqlite:PATH" or "postgresql://..."
+    QString programFolder;  // empty: the executable's folder
+    bool existed = false;   // the file was there before this start
 
     // Reads `file` (default: the user's config folder, desk-host/desk-host.ini).
     static HostSettings load(const QString& file);

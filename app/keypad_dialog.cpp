@@ -10,8 +10,8 @@
 
 namespace app {
 
-KeypadDialog::KeypadDialog(const QString& title, const QString& prompt,
-                           const QString& emptyMessage, int maxLength, QWidget* parent)
+KeypadDialog::KeypadDialog(const QString& title, const QString& prompt, const QString& emptyMessage,
+                           int maxLength, QWidget* parent)
     : QDialog(parent), emptyMessage_(emptyMessage) {
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);

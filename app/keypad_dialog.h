@@ -9,7 +9,7 @@ namespace app {
 
 class KeypadDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     KeypadDialog(const QString& title, const QString& prompt, const QString& emptyMessage,
                  int maxLength, QWidget* parent = nullptr);
 
@@ -17,7 +17,7 @@ public:
     void setValue(const QString& value);
     QLineEdit* edit() const { return edit_; }
 
-private:
+  private:
     void accept() override;
     void press(const QString& key);
 

@@ -14,25 +14,25 @@ std::optional<HostOptions> parseOptions(const QStringList& arguments, int& exitC
     parser.addVersionOption();
     const QCommandLineOption settings("settings", "Settings file to use (created on first start).",
                                       "FILE");
-    const QCommandLineOption folder("program-folder",
-                                    "Folder of the till files (PARAMETROSQOR.CDS, Dados/Cadastros).",
-                                    "DIR");
+    const QCommandLineOption folder(
+        "program-folder", "Folder of the till files (PARAMETROSQOR.CDS, Dados/Cadastros).", "DIR");
     const QCommandLineOption module("module", "Path of the desk module to load.", "FILE");
     const QCommandLineOption open("open", "Open the desk at once with the host parameters below.");
     const QCommandLineOption quit("quit-after-desk", "End the program when the desk returns.");
     const QCommandLineOption order("order", "Host parameter 0: order number (NRVENDAREST).", "NR");
     const QCommandLineOption phone("phone", "Host parameter 1: telephone number.", "PHONE");
-    const QCommandLineOption description("description",
-                                         "Host parameter 2: order description (DSCOMANDA).", "TEXT");
+    const QCommandLineOption description(
+        "description", "Host parameter 2: order description (DSCOMANDA).", "TEXT");
     const QCommandLineOption tab("tab", "Host parameter 3: tab number (NRCOMANDA).", "NR");
     const QCommandLineOption consumer("consumer", "Host parameter 4: consumer code.", "CODE");
     const QCommandLineOption kind("kind", "Host parameter 5: order kind (E = scheduled orders).",
                                   "KIND");
-    parser.addOptions({settings, folder, module, open, quit, order, phone, description, tab,
-                       consumer, kind});
+    parser.addOptions(
+        {settings, folder, module, open, quit, order, phone, description, tab, consumer, kind});
 
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "desk-host: %s\nTry desk-host --help.\n", qPrintable(parser.errorText()));
+        std::fprintf(stderr, "desk-host: %s\nTry desk-host --help.\n",
+                     qPrintable(parser.errorText()));
         exitCode = 2;
         return std::nullopt;
     }
@@ -54,7 +54,7 @@ std::optional<HostOptions> parseOptions(const QStringList& arguments, int& exitC
     options.modulePath = parser.value(module);
     options.openAtOnce = parser.isSet(open);
     options.quitAfterDesk = parser.isSet(quit);
-    const QCommandLineOption* paramOptions[6] = {&order, &phone, &description,
+    const QCommandLineOption* paramOptions[6] = {&order, &phone,    &description,
                                                  &tab,   &consumer, &kind};
     for (size_t i = 0; i < 6; ++i) options.params[i] = parser.value(*paramOptions[i]);
     exitCode = 0;

@@ -101,7 +101,9 @@ OrderHistoryDialog::OrderHistoryDialog(platform::db::Connection& db, const std::
     label(*orders_, "SITUACAO", "Situação");
     label(*orders_, "TOTAL", "Total");
     if (auto* f = orders_->findField("SITUACAO"))
-        f->onGetText = [](const platform::Field& field, bool) { return statusText(field.asString()); };
+        f->onGetText = [](const platform::Field& field, bool) {
+            return statusText(field.asString());
+        };
     if (auto* f = orders_->findField("TOTAL")) f->onGetText = moneyText;
 
     ordersModel_ = new DataSetModel(*orders_, this);

@@ -15,7 +15,7 @@ class DataSetModel;
 
 class OrderHistoryDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     OrderHistoryDialog(platform::db::Connection& db, const std::string& cdCliente,
                        const std::string& cdConsumidor, QWidget* parent = nullptr);
     ~OrderHistoryDialog() override;
@@ -26,7 +26,7 @@ public:
     int itemCount() const;
     void selectOrder(int row);
 
-private:
+  private:
     void loadItems();
 
     platform::db::Connection& db_;

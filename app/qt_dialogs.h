@@ -12,7 +12,7 @@ namespace app {
 QWidget* dialogParent();
 
 class QtDialogs : public host::IDialogs {
-public:
+  public:
     bool showMessage(const std::string& text, int kind, bool defaultYes) override;
     void showMethodFailure(const std::string& functionName, const std::string& unitName,
                            const std::string& detail, const std::string& text) override;

@@ -54,8 +54,8 @@ void QtHost::notAvailable(const QString& what) {
 
 // --- IHbq00002
 
-bool QtHost::Pesquisa(ClientDataSet& dataSet, const std::string&, const std::string&, int, int,
-                      int, int, int) {
+bool QtHost::Pesquisa(ClientDataSet& dataSet, const std::string&, const std::string&, int, int, int,
+                      int, int) {
     SearchDialog dialog(dataSet, dialogParent());
     return dialog.pick();
 }
@@ -105,9 +105,9 @@ void QtHost::LogControleAcess(const std::string& cdFilial, const std::string& cd
                               const std::string& text2, const std::string& nrVendaRest,
                               const std::string& nrComanda, const std::string& dsComanda, int, int,
                               int) {
-    writeLog("access log: " + cdFilial + " " + cdCaixa + " " + operation + " " + cdOperador +
-             " " + nmOperador + " " + std::to_string(number) + " " + text1 + " | " + text2 +
-             " | " + nrVendaRest + " " + nrComanda + " " + dsComanda);
+    writeLog("access log: " + cdFilial + " " + cdCaixa + " " + operation + " " + cdOperador + " " +
+             nmOperador + " " + std::to_string(number) + " " + text1 + " | " + text2 + " | " +
+             nrVendaRest + " " + nrComanda + " " + dsComanda);
 }
 
 int QtHost::VerificaStatusGaveta(const std::string&, const std::string&) {

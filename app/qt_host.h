@@ -25,7 +25,7 @@ class QtHost : public host::IHbq00002,
                public host::IHbq00001,
                public host::IHbq00004,
                public host::IHostShell {
-public:
+  public:
     // db: the host's own connection (the screens that read consumers use it).
     QtHost(platform::db::Connection& db, std::string programFolder);
 
@@ -80,7 +80,7 @@ public:
     host::DisplaySize displaySize() override;
     std::string programFolder() override { return programFolder_; }
 
-private:
+  private:
     void notAvailable(const QString& what);
     void writeLog(const std::string& line);
     platform::db::Connection& connection();  // connects on first use

@@ -9,11 +9,21 @@ std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -33,9 +43,12 @@ std::string formatResult(const platform::Variant& v) {
     using platform::VarType;
     switch (v.type()) {
         case VarType::Unassigned:
-        case VarType::Null: return "null";
-        case VarType::Boolean: return v.asBoolean() ? "true" : "false";
-        case VarType::Integer: return std::to_string(v.asInteger());
+        case VarType::Null:
+            return "null";
+        case VarType::Boolean:
+            return v.asBoolean() ? "true" : "false";
+        case VarType::Integer:
+            return std::to_string(v.asInteger());
         case VarType::Array: {
             std::string out = "[";
             const auto& items = v.asArray();
@@ -45,8 +58,10 @@ std::string formatResult(const platform::Variant& v) {
             }
             return out + "]";
         }
-        case VarType::Packet: return quoted("<packet>");
-        default: return quoted(v.asString());
+        case VarType::Packet:
+            return quoted("<packet>");
+        default:
+            return quoted(v.asString());
     }
 }
 

@@ -17,7 +17,7 @@ class DataSetModel;
 
 class SearchDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     SearchDialog(platform::ClientDataSet& dataSet, QWidget* parent = nullptr);
 
     // Runs the dialog; true when a row was picked (then the data set's current row).
@@ -26,8 +26,9 @@ public:
     QLineEdit* searchBox() const { return search_; }
     QTableView* table() const { return table_; }
 
-private:
+  private:
     void accept() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     platform::ClientDataSet& dataSet_;
     DataSetModel* model_;

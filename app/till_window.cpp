@@ -29,9 +29,12 @@ TillWindow::TillWindow(const TillInfo& info, OpenDesk openDesk, QWidget* parent)
 
     auto* paramBox = new QGroupBox(QStringLiteral("Parâmetros do pedido delivery"), central);
     auto* paramForm = new QFormLayout(paramBox);
-    const char* labels[6] = {"Número do pedido (NRVENDAREST):", "Telefone:",
-                             "Descrição do pedido (DSCOMANDA):", "Número da comanda (NRCOMANDA):",
-                             "Código do consumidor:", "Tipo do pedido (E = encomenda):"};
+    const char* labels[6] = {"Número do pedido (NRVENDAREST):",
+                             "Telefone:",
+                             "Descrição do pedido (DSCOMANDA):",
+                             "Número da comanda (NRCOMANDA):",
+                             "Código do consumidor:",
+                             "Tipo do pedido (E = encomenda):"};
     const char* names[6] = {"edtNrVendaRest", "edtTelefone",     "edtDsComanda",
                             "edtNrComanda",   "edtCdConsumidor", "edtIdTipoPedido"};
     for (size_t i = 0; i < 6; ++i) {

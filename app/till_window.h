@@ -20,7 +20,7 @@ struct TillInfo {
 
 class TillWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // openDesk: runs the desk with the parameters and returns its result array.
     using OpenDesk = std::function<platform::Variant(const platform::VariantArray&)>;
     TillWindow(const TillInfo& info, OpenDesk openDesk, QWidget* parent = nullptr);
@@ -33,10 +33,10 @@ public:
     QPushButton* openButton() const { return open_; }
     QLineEdit* paramEdit(int i) const { return edits_.at(static_cast<size_t>(i)); }
 
-signals:
+  signals:
     void deskClosed(const QString& resultLine);
 
-private:
+  private:
     OpenDesk openDesk_;
     std::array<QLineEdit*, 6> edits_{};
     QPushButton* open_ = nullptr;

@@ -45,8 +45,8 @@ TEST_P(DbClient, RepeatedNameGetsOneValueAndUnsetParametersAreNull) {
     ins.paramByName("P_A").setAsString("x");
     ins.paramByName("P_C").setAsInteger(7);
     EXPECT_EQ(ins.execute(), 1);
-    // What the caller does not set at an execution goes in as null.
-    ins.parameters().clearValues();
+    // What the caller does not set at an execution goes in as null, also when
+    // an earlier execution of the same command set it.
     ins.paramByName("P_A").setAsString("y");
     EXPECT_EQ(ins.execute(), 1);
 
@@ -59,6 +59,15 @@ TEST_P(DbClient, RepeatedNameGetsOneValueAndUnsetParametersAreNull) {
     EXPECT_TRUE(q.fieldByName("C").isNull());
 
     EXPECT_EQ(db().query("SELECT A FROM T WHERE A = B").rows.size(), 2u);
+
+    // The optional-filter idiom: the null test comes first and gives no type on its own.
+    const std::string optional = "SELECT A FROM T WHERE :P_C IS NULL OR C = :P_C";
+    EXPECT_EQ(db().query(optional).rows.size(), 2u);
+    EXPECT_EQ(db().query(optional, {P("P_C", 7, BindKind::Number)}).rows.size(), 1u);
+    EXPECT_EQ(db().query(optional, {P("P_C", "7")}).rows.size(), 1u);
+    ResultSet tested = db().query("SELECT CASE WHEN :P_X IS NOT NULL THEN 1 ELSE 0 END AS N",
+                                  {P("P_X", "a")});
+    EXPECT_EQ(tested.rows.at(0).at(0).asInteger(), 1);
 
     // Colons inside literals, quoted names and comments are text, not parameters.
     Query lit(&db());
@@ -239,10 +248,10 @@ TEST_P(DbClient, HooksRunAtEveryConnect) {
 TEST_P(DbClient, FieldTypesAndSizes) {
     db().execute(
         "CREATE TABLE F (S VARCHAR(30), C CHAR(3), I INTEGER, B BIGINT, R NUMERIC(15,2), "
-        "D DOUBLE PRECISION, L BOOLEAN, T TIMESTAMP, DT DATE, X TEXT)");
+        "D DOUBLE PRECISION, L BOOLEAN, T TIMESTAMP, DT DATE, X TEXT, H TIME)");
     db().execute(
         "INSERT INTO F VALUES ('São João', 'abc', 1, 9000000000, 12.34, 0.5, TRUE, "
-        "'2024-05-06 07:08:09', '2024-05-06', 'long')");
+        "'2024-05-06 07:08:09', '2024-05-06', 'long', '07:08:09')");
     struct Expect {
         const char* name;
         FieldType type;
@@ -260,13 +269,14 @@ TEST_P(DbClient, FieldTypesAndSizes) {
         {"T", FieldType::DateTime, 0, Variant(DateTime::fromDateTime(2024, 5, 6, 7, 8, 9))},
         {"DT", FieldType::DateTime, 0, Variant(DateTime::fromDate(2024, 5, 6))},
         {"X", FieldType::String, 0, Variant("long")},
+        {"H", FieldType::String, 0, Variant("07:08:09")},
         // Expressions: typed by what they hold.
         {"N", FieldType::Integer, 0, Variant(1)},
         {"E", FieldType::String, 0, Variant("e")},
     };
     Query q(&db());
-    q.setSQL("SELECT S, C, I, B, R, D, L, T, DT, X, COUNT(*) AS N, 'e' AS E FROM F "
-             "GROUP BY S, C, I, B, R, D, L, T, DT, X");
+    q.setSQL("SELECT S, C, I, B, R, D, L, T, DT, X, H, COUNT(*) AS N, 'e' AS E FROM F "
+             "GROUP BY S, C, I, B, R, D, L, T, DT, X, H");
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
     for (const Expect& e : expected) {
@@ -339,6 +349,11 @@ TEST_P(DbClient, ErrorsSayWhatFailed) {
     err = errorOf([&] { bad.open(); });
     EXPECT_NE(err.find("cannot connect"), std::string::npos) << err;
     EXPECT_FALSE(bad.connected());
+
+    // A password written in a failing statement is masked in the statement shown.
+    err = errorOf([&] { db().execute("ALTER ROLE desk_no_such_role PASSWORD 'S3cret-in-sql'"); });
+    EXPECT_NE(err.find("ALTER ROLE desk_no_such_role PASSWORD '***'"), std::string::npos) << err;
+    EXPECT_EQ(err.find("S3cret-in-sql"), std::string::npos) << err;
 
     bad.connectionString = "Provider=MSDAORA.1;Password=secret";
     err = errorOf([&] { bad.open(); });

@@ -102,6 +102,7 @@ TEST(RedactConnectionString, MasksEveryPasswordForm) {
         {"host=x password='a b\\' c' user=u", "host=x password=*** user=u"},
         {"host=x password = secret user=u", "host=x password = *** user=u"},
         {"postgres://u@host/db?host=/tmp", "postgres://u@host/db?host=/tmp"},
+        {"Provider=X;Password=secret;Data Source=y", "Provider=X;Password=***;Data Source=y"},
         {"sqlite:/tmp/x.db", "sqlite:/tmp/x.db"},
     };
     for (const RedactCase& c : cases) EXPECT_EQ(redactConnectionString(c.in), c.out) << c.in;

@@ -24,6 +24,8 @@
 //   Connection, another process) works in that schema.
 // When DESK_TEST_PG_URL is unset the PostgreSQL cases are skipped; when it is set
 // and the server cannot be reached they fail.
+// A suite that adds its own SetUp calls DbTest::SetUp() first and returns when
+// IsSkipped() or HasFatalFailure().
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -160,11 +160,14 @@ Variant ClientDataSet::Impl::convert(size_t index, const Variant& v, bool checkS
 
 void ClientDataSet::Impl::open(std::vector<FieldDef> fields, std::vector<Row> newRows) {
     // Labels and visibility: set by code, else declared in fieldDefs, else the packet's.
+    // A declared text width replaces the packet's (rows already loaded are not cut).
     for (FieldDef& f : fields) {
         for (const FieldDef& d : declared) {
             if (utf8::equalsIgnoreCase(d.name, f.name)) {
                 f.displayLabel = d.displayLabel;
                 f.visible = d.visible;
+                if (f.type == FieldType::String && d.type == FieldType::String && d.size > 0)
+                    f.size = d.size;
                 break;
             }
         }
@@ -499,7 +502,11 @@ void ClientDataSet::insert() {
 void ClientDataSet::edit() {
     d_->requireActive();
     if (d_->state == DataSetState::Edit || d_->state == DataSetState::Insert) return;
-    if (d_->cur < 0) d_->fail("cannot edit: the data set is empty");
+    if (d_->cur < 0) {
+        // Editing an empty data set starts a new row, as the legacy data sets did.
+        insert();
+        return;
+    }
     d_->buffer = d_->rows[d_->visible[static_cast<size_t>(d_->cur)]];
     d_->state = DataSetState::Edit;
     d_->dataChanged(nullptr);
@@ -507,8 +514,7 @@ void ClientDataSet::edit() {
 
 void ClientDataSet::post() {
     d_->requireActive();
-    if (d_->state == DataSetState::Browse) d_->fail("cannot post: not in edit or insert mode");
-    d_->post();
+    d_->post();  // nothing to do in browse mode
 }
 
 void ClientDataSet::cancel() {

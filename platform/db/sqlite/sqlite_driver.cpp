@@ -53,8 +53,12 @@ DeclType fromDecl(const char* decl) {
             auto r = std::from_chars(d.data() + open + 1, d.data() + d.size(), n);
             if (r.ec == std::errc() && n > 0) t.size = n;
         }
-    } else if (has("BLOB")) t.type = FieldType::String;
-    else t.type = FieldType::Float;  // REAL, FLOAT, DOUBLE, NUMERIC, DECIMAL, MONEY
+    } else if (has("REAL") || has("FLOA") || has("DOUB") || has("NUM") || has("DEC") ||
+               has("MONEY")) {
+        t.type = FieldType::Float;
+    } else {
+        t.type = FieldType::String;  // BLOB, TIME, names SQLite does not know
+    }
     return t;
 }
 

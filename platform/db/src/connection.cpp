@@ -153,7 +153,7 @@ std::string redact(const std::string& cs, std::vector<std::string>* found) {
         }
     }
     // "password=..." as a URI parameter or a key/value pair, quoted or not.
-    static const std::regex kv(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'?|[^&\s]*))",
+    static const std::regex kv(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'?|[^&;\s]*))",
                                std::regex::icase);
     if (found) {
         for (auto it = std::sregex_iterator(out.begin(), out.end(), kv);

@@ -76,8 +76,8 @@ public:
     std::string name;  // component name, used in error texts
 
     // --- structure
-    // Field definitions used by createDataSet(); also kept as "persistent" labels
-    // and visibility applied by name when data is loaded.
+    // Field definitions used by createDataSet(); also kept as "persistent" labels,
+    // visibility and text widths applied by name when data is loaded.
     std::vector<FieldDef>& fieldDefs();
     void addFieldDef(std::string name, FieldType type, int size = 0, std::string label = {},
                      bool visible = true);
@@ -118,9 +118,9 @@ public:
     // --- editing
     void append();  // new row at the end, Insert state
     void insert();  // new row before the current one, Insert state
-    void edit();
-    void post();
-    void cancel();
+    void edit();    // on an empty data set: starts a new row (Insert state)
+    void post();    // no-op in browse mode
+    void cancel();  // no-op in browse mode
     void del();  // deletes the current row
     bool logChanges = true;  // kept for compatibility; no change log is replayed
 
