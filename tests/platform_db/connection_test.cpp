@@ -45,8 +45,8 @@ TEST_P(DbClient, RepeatedNameGetsOneValueAndUnsetParametersAreNull) {
     ins.paramByName("P_A").setAsString("x");
     ins.paramByName("P_C").setAsInteger(7);
     EXPECT_EQ(ins.execute(), 1);
-    // What the caller does not set at an execution goes in as null.
-    ins.parameters().clearValues();
+    // What the caller does not set at an execution goes in as null, also when
+    // an earlier execution of the same command set it.
     ins.paramByName("P_A").setAsString("y");
     EXPECT_EQ(ins.execute(), 1);
 

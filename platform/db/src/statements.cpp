@@ -40,6 +40,19 @@ Connection& need(Connection* c, const std::string& what) {
     return *c;
 }
 
+// Each execution consumes the values set for it, so a parameter that the next
+// caller does not set is bound as null rather than with a stale value.
+class ConsumeValues {
+public:
+    explicit ConsumeValues(Parameters& p) : p_(p) {}
+    ~ConsumeValues() { p_.clearValues(); }
+    ConsumeValues(const ConsumeValues&) = delete;
+    ConsumeValues& operator=(const ConsumeValues&) = delete;
+
+private:
+    Parameters& p_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- Query
@@ -58,6 +71,7 @@ Parameters& Query::parameters() { return params_; }
 
 void Query::open() {
     if (active()) return;  // as a data set: opening an open query changes nothing
+    ConsumeValues consume(params_);
     ResultSet rs = need(connection, name.empty() ? "Query" : name).query(parsed_, params_.list());
     // Declared fields keep their labels and visibility over every open.
     for (FieldDef& f : rs.fields) {
@@ -88,6 +102,7 @@ const std::string& Command::commandText() const { return parsed_.text; }
 Parameters& Command::parameters() { return params_; }
 
 int64_t Command::execute() {
+    ConsumeValues consume(params_);
     return need(connection, name.empty() ? "Command" : name).execute(parsed_, params_.list());
 }
 
@@ -99,6 +114,7 @@ Parameters& StoredProc::parameters() { return params_; }
 
 void StoredProc::execProc() {
     if (procedureName.empty()) throw EDatabaseError("StoredProc: no procedure name is set");
+    ConsumeValues consume(params_);
     need(connection, procedureName).callProcedure(procedureName, params_.list());
 }
 
