@@ -47,14 +47,17 @@ void firstStart(HostSettings& settings, const QString& programFolder) {
         QCoreApplication::processEvents();
     };
 
-    const QString dbPath = settings.connection.mid(QStringLiteral("sqlite:").size());
-    const bool created = !QFileInfo::exists(dbPath);
-    QDir().mkpath(QFileInfo(dbPath).absolutePath());
+    // Only an embedded database file that this start creates is removed again.
+    const bool embedded = settings.connection.startsWith(QStringLiteral("sqlite:"));
+    const QString dbPath =
+        embedded ? settings.connection.mid(QStringLiteral("sqlite:").size()) : QString();
+    const bool created = embedded && !QFileInfo::exists(dbPath);
+    if (embedded) QDir().mkpath(QFileInfo(dbPath).absolutePath());
     platform::db::Connection db;
     db.connectionString = settings.connection.toStdString();
     try {
         db.open();
-        if (created) createDemoDatabase(db, report);
+        createDemoDatabase(db, report);  // creates only what is missing
         if (!QFileInfo::exists(QDir(programFolder).filePath(kParametrosFile)))
             writeDemoTillFiles(db, programFolder.toStdString(), report);
         db.close();
@@ -124,6 +127,8 @@ int runHost(int argc, char** argv) {
         resolveProgramFolder(options->programFolder, settings, executableFolder);
 
     if (!settings.existed) {
+        if (settings.connection.isEmpty())
+            settings.connection = qEnvironmentVariable("DESK_DB_URL");
         if (settings.connection.isEmpty()) {
             const QString db = options->settingsFile.isEmpty()
                                    ? HostSettings::defaultDatabase()

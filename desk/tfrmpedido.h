@@ -43,6 +43,9 @@ class TfrmPedido : public QDialog {
     explicit TfrmPedido(QWidget* parent = nullptr);
     ~TfrmPedido() override;
 
+    // Command handlers are virtual so that a test can watch which command a
+    // key or button runs.
+
     // Runs a command: a failure is shown with its own text (kind 3), a silent
     // abort (platform::EAbort) ends it without a message. Every button, key
     // and event handler of the screen runs through here.
@@ -263,8 +266,8 @@ class TfrmPedido : public QDialog {
     // Sets the telephone box from code. Its change behaviour runs as for
     // typing, but a failure in it reaches the caller instead of a dialog.
     void defineTextoTelefone(const std::string& texto);
-    void dxfTelefoneClick();
-    bool ValidaConsumidor(const std::string& telefone, const std::string& cdConsumidor,
+    virtual void dxfTelefoneClick();
+    virtual bool ValidaConsumidor(const std::string& telefone, const std::string& cdConsumidor,
                           const std::string& cdCliente);
 
     // ======================================================================
@@ -280,9 +283,9 @@ class TfrmPedido : public QDialog {
                                     const QModelIndex& index);
     void dbgHistoricoItensDrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
                                          const QModelIndex& index);
-    void dxfRolaCimaClick();
-    void dxfRolaBaixoClick();
-    void dxfHistoricoPedidosClick();
+    virtual void dxfRolaCimaClick();
+    virtual void dxfRolaBaixoClick();
+    virtual void dxfHistoricoPedidosClick();
     // Display texts of the grid columns (wired as the fields' onGetText).
     std::string cdsHistoricoVendasIDSTCOMANDAGetText(const platform::Field& field);
     std::string cdsHistoricoVendasDSCOMANDAGetText(const platform::Field& field);
@@ -292,40 +295,40 @@ class TfrmPedido : public QDialog {
     // ======================================================================
     // New order
     // ======================================================================
-    void dxfNovoPedidoClick();
-    void dbgHistoricoDblClick();
+    virtual void dxfNovoPedidoClick();
+    virtual void dbgHistoricoDblClick();
     void PreencheOrigensPedidos();
 
     // ======================================================================
     // Order changes and cancellation
     // ======================================================================
-    void dxfAlterarPedidoClick();
-    void dxfCancelarProdutoClick();
+    virtual void dxfAlterarPedidoClick();
+    virtual void dxfCancelarProdutoClick();
 
     // ======================================================================
     // Delivery address
     // ======================================================================
-    void sbtEndEntregaClick();
-    void sbtHistoricoEnderecoClick();
+    virtual void sbtEndEntregaClick();
+    virtual void sbtHistoricoEnderecoClick();
 
     // ======================================================================
     // Fulfilment mode, delivery fee and totals
     // ======================================================================
-    void imgRetBalcClick();
-    void imgComeLocalClick();
+    virtual void imgRetBalcClick();
+    virtual void imgComeLocalClick();
 
     // ======================================================================
     // Delivery date and scheduled orders
     // ======================================================================
-    void dxfDataEntregaClick();
-    void sbtDataEncomendaClick();
-    void blbOkClick();
-    void blbSairClick();
+    virtual void dxfDataEntregaClick();
+    virtual void sbtDataEncomendaClick();
+    virtual void blbOkClick();
+    virtual void blbSairClick();
 
     // ======================================================================
     // Payment
     // ======================================================================
-    void dxfRecebimentoClick();
+    virtual void dxfRecebimentoClick();
     void PreencheMovCaixa();
 
     // ======================================================================
@@ -342,9 +345,9 @@ class TfrmPedido : public QDialog {
     // ======================================================================
     // Consumer search, registration and data check
     // ======================================================================
-    void dxfPesqConsClick();
-    void sbtNovoConsClick();
-    void sbtEditarConsumidorClick();
+    virtual void dxfPesqConsClick();
+    virtual void sbtNovoConsClick();
+    virtual void sbtEditarConsumidorClick();
 
     // ======================================================================
     // Scheduled-order advance payment and receipt
