@@ -8,6 +8,7 @@
 #include "platform/data/clientdataset.h"
 #include "host/sqlstorage.h"
 #include "platform/db/database.h"
+#include "service/consumidor_query.h"
 #include "service/export.h"
 #include "service/statements.h"
 
@@ -36,7 +37,9 @@ public:
 
     // ---- consumer, history and address queries
     platform::db::Query AdqBaixaTConsumid, adqHistoricoVendas, adqHistItemVenda, adqHistoricoPed,
-        adqHistItemPed, adqEnderecos, adqTodosCons, adqStatusCons, adqEndeFili, adqCliDlv;
+        adqHistItemPed, adqEnderecos, adqEndeFili, adqCliDlv;
+    // The consumer lists search in the database and fetch pages as visited.
+    service::ConsumidorQuery adqTodosCons, adqStatusCons;
     // ---- numbering
     platform::db::Query adqDsComanda;
     // ---- order recording
