@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+
 #include "platform/data/filter.h"
 #include "schema/schema.h"
 #include "service/consumidor_query.h"
+#include "service/exports.h"
+#include "service/rdmvendas.h"
 #include "support/db_test.h"
 
 namespace {
@@ -75,6 +79,17 @@ protected:
         db().execute("INSERT INTO CLIENFILIAL (CDCLIENTE, CDFILIAL, IDPERMVENDAQOR) VALUES ('2', '0001', 'S')");
         db().execute("INSERT INTO CLIENFILIAL (CDCLIENTE, CDFILIAL, IDPERMVENDAQOR) VALUES ('3', '0001', 'N')");
         for (const Consumidor& c : kConsumidores) insere(c);
+        // The data service, for its own consumer lists.
+        ::setenv("DESK_DB_URL", connectionString().c_str(), 1);
+        rdmVendas = new TrdmVendas();
+        rdmVendas->MtsDataModuleActivate();
+    }
+
+    void TearDown() override {
+        delete rdmVendas;
+        rdmVendas = nullptr;
+        ::unsetenv("DESK_DB_URL");
+        DbTest::TearDown();
     }
 
     void insere(const Consumidor& c) {
@@ -92,9 +107,10 @@ protected:
              p("F", c.tele2), p("G", c.celular)});
     }
 
-    void abre(Query& q, const char* situacao, const std::string& consumidor, const std::string& cliente) {
+    void abre(Query& q, const char* situacao, const std::string& consumidor, const std::string& cliente,
+              const std::string& texto = {}) {
         q.connection = &db();
-        q.setSQL(consumidores(situacao));
+        q.setSQL(texto.empty() ? consumidores(situacao) : texto);
         q.paramByName("P_CDFILIAL").setAsString("0001");
         q.paramByName("P_CDCONSUMIDOR").setAsString(consumidor);
         q.paramByName("P_CDCLIENTE").setAsString(cliente);
@@ -162,12 +178,26 @@ TEST_P(ConsumidorQueryTest, SelectsWhatTheWholeListFilteredInMemorySelects) {
         {"negation: in memory", "1", "T", "T", "NOT NRTELECONS = '1122223333'", 4, M::InMemory},
         {"empty filter", "1", "T", "T", "", 6, M::Indexed},
     };
+    for (bool doServico : {false, true})
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(std::string(c.nome) + (doServico ? " (data service's list)" : ""));
         Query legado;
-        ConsumidorQuery nova;
-        abre(legado, c.situacao, c.consumidor, c.cliente);
-        abre(nova, c.situacao, c.consumidor, c.cliente);
+        ConsumidorQuery propria;
+        ConsumidorQuery* lista = &propria;
+        if (doServico) {
+            // The data service's own list against its statement run whole.
+            const bool ativos = std::string(c.situacao) == "1";
+            platform::db::Query* q = ativos ? GetTodosCons("0001", c.consumidor, c.cliente)
+                                            : GetStatusCons("0001", c.consumidor, c.cliente);
+            lista = dynamic_cast<ConsumidorQuery*>(q);
+            ASSERT_NE(lista, nullptr);
+            abre(legado, c.situacao, c.consumidor, c.cliente,
+                 (ativos ? rdmVendas->adqTodosCons : rdmVendas->adqStatusCons).sql());
+        } else {
+            abre(legado, c.situacao, c.consumidor, c.cliente);
+            abre(propria, c.situacao, c.consumidor, c.cliente);
+        }
+        ConsumidorQuery& nova = *lista;
         filtra(legado, c.filtro);
         filtra(nova, c.filtro);
         EXPECT_EQ(nova.mode(), c.modo);
