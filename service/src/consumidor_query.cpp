@@ -75,7 +75,7 @@ std::string ConsumidorQuery::collate() const {
 ConsumidorQuery::Plan ConsumidorQuery::wholeList() const {
     Plan p;
     p.order = {"Q.CDCLIENTE", "Q.CDCONSUMIDOR"};
-    p.keyFields = {"CDCLIENTE", "CDCONSUMIDOR"};
+    p.keyOrder = {"CDCLIENTE", "CDCONSUMIDOR"};
     return p;
 }
 
@@ -83,42 +83,46 @@ std::optional<ConsumidorQuery::Plan> ConsumidorQuery::indexedPlan(const std::str
     std::vector<FieldDef> defs = const_cast<ConsumidorQuery*>(this)->openFields();
     auto expr = platform::parseFilter(filterText, defs);  // a bad text fails here, as on any data set
     const FilterTerm root = platform::filterTerms(*expr);
+    if (root.kind == FilterTerm::Kind::Accept) return wholeList();  // every row
     Plan p = wholeList();
+    p.paged = false;
     int n = 0;
-    // The filter as SQL, or false when some part of it must be evaluated in memory.
-    std::function<bool(const FilterTerm&, std::string&)> sql = [&](const FilterTerm& t, std::string& out) {
-        switch (t.kind) {
-            case FilterTerm::Kind::And:
-            case FilterTerm::Kind::Or: {
-                std::string joined;
-                for (const FilterTerm& c : t.children) {
-                    std::string part;
-                    if (!sql(c, part)) return false;
-                    if (!joined.empty()) joined += t.kind == FilterTerm::Kind::And ? " AND " : " OR ";
-                    joined += part;
+    // The filter as SQL on the list's columns and on the consumer table's, or
+    // false when some part of it must be evaluated in memory.
+    std::function<bool(const FilterTerm&, std::string&, std::string&)> sql =
+        [&](const FilterTerm& t, std::string& lista, std::string& tabela) {
+            switch (t.kind) {
+                case FilterTerm::Kind::And:
+                case FilterTerm::Kind::Or: {
+                    const char* op = t.kind == FilterTerm::Kind::And ? " AND " : " OR ";
+                    std::string l, k;
+                    for (const FilterTerm& c : t.children) {
+                        std::string pl, pk;
+                        if (!sql(c, pl, pk)) return false;
+                        l += (l.empty() ? "" : op) + pl;
+                        k += (k.empty() ? "" : op) + pk;
+                    }
+                    lista = "(" + l + ")";
+                    tabela = "(" + k + ")";
+                    return true;
                 }
-                out = "(" + joined + ")";
-                return true;
+                case FilterTerm::Kind::Compare: {
+                    if (t.op != FilterTerm::Op::Equal || !t.comparedAsText || t.field < 0 ||
+                        t.literal.isEmpty())
+                        return false;
+                    const FieldDef& f = defs[static_cast<size_t>(t.field)];
+                    const char* column = indexedColumn(f.name);
+                    if (!column || f.type != platform::FieldType::String) return false;
+                    const std::string name = "P_Q_F" + std::to_string(n++);
+                    p.params.push_back(textParam(name, t.literal.asString()));
+                    lista = std::string("Q.") + column + " = :" + name;
+                    tabela = std::string(column) + " = :" + name;
+                    return true;
+                }
+                default: return false;
             }
-            case FilterTerm::Kind::Compare: {
-                if (t.op != FilterTerm::Op::Equal || !t.comparedAsText || t.field < 0 ||
-                    t.literal.isEmpty())
-                    return false;
-                const char* column = indexedColumn(defs[static_cast<size_t>(t.field)].name);
-                if (!column || defs[static_cast<size_t>(t.field)].type != platform::FieldType::String)
-                    return false;
-                const std::string name = "P_Q_F" + std::to_string(n++);
-                p.params.push_back(textParam(name, t.literal.asString()));
-                out = std::string("Q.") + column + " = :" + name;
-                return true;
-            }
-            default: return false;
-        }
-    };
-    if (root.kind == FilterTerm::Kind::Accept) return p;  // every row
-    std::string where;
-    if (!sql(root, where)) return std::nullopt;
-    p.where = where;
+        };
+    if (!sql(root, p.where, p.candidates)) return std::nullopt;
     return p;
 }
 
@@ -126,23 +130,22 @@ ConsumidorQuery::Plan ConsumidorQuery::narrowPlan(const std::string& text) const
     Plan p;
     const std::string c = collate();
     if (auto digits = typedNumber(text)) {
-        p.where = "Q.NRTELECONS >= :P_Q_DE";
+        p.candidates = "NRTELECONS >= :P_Q_DE";
         p.params.push_back(textParam("P_Q_DE", *digits));
         if (auto above = nextDigitPrefix(*digits)) {
-            p.where += " AND Q.NRTELECONS < :P_Q_ATE";
+            p.candidates += " AND NRTELECONS < :P_Q_ATE";
             p.params.push_back(textParam("P_Q_ATE", *above));
         }
         p.order = {"Q.NRTELECONS", "Q.CDCLIENTE", "Q.CDCONSUMIDOR"};
-        p.keyFields = {"NRTELECONS", "CDCLIENTE", "CDCONSUMIDOR"};
+        p.keyOrder = {"NRTELECONS", "CDCLIENTE", "CDCONSUMIDOR"};
     } else {
         // The database's own upper case on both sides, so that both agree on every letter.
-        const std::string nome = "UPPER(Q.NMCONSUMIDOR)" + c;
-        p.where = nome + " >= UPPER(:P_Q_NOME) AND " + nome + " < (UPPER(:P_Q_NOME) || :P_Q_TOPO)";
+        const std::string nome = "UPPER(NMCONSUMIDOR)" + c;
+        p.candidates = nome + " >= UPPER(:P_Q_NOME) AND " + nome + " < (UPPER(:P_Q_NOME) || :P_Q_TOPO)";
         p.params.push_back(textParam("P_Q_NOME", text));
         p.params.push_back(textParam("P_Q_TOPO", kTop));
-        p.order = {nome, "Q.CDCLIENTE", "Q.CDCONSUMIDOR"};
-        p.keyFields = {"NMCONSUMIDOR", "CDCLIENTE", "CDCONSUMIDOR"};
-        p.keyWrap = "UPPER";
+        p.order = {"UPPER(Q.NMCONSUMIDOR)" + c, "Q.CDCLIENTE", "Q.CDCONSUMIDOR"};
+        p.keyOrder = {nome, "CDCLIENTE", "CDCONSUMIDOR"};
     }
     return p;
 }
@@ -156,82 +159,115 @@ std::vector<FieldDef> ConsumidorQuery::openFields() {
     return defs;
 }
 
-std::vector<Row> ConsumidorQuery::fetchPage(const Plan& plan, const Row* after, int limit) {
+// The consumer and client the list was opened for ("T": any), as conditions on
+// the consumer table, so that candidates come from them only.
+std::string ConsumidorQuery::restriction() const {
+    std::string out;
+    for (const auto& [param, column] : {std::pair{"P_CDCLIENTE", "CDCLIENTE"}, std::pair{"P_CDCONSUMIDOR", "CDCONSUMIDOR"}}) {
+        for (const Parameter& p : baseParams_) {
+            if (p.name == param && !p.value.isEmpty() && p.value.asString() != "T")
+                out += std::string(out.empty() ? "" : " AND ") + column + " = :" + param;
+        }
+    }
+    return out;
+}
+
+std::vector<Parameter> ConsumidorQuery::allParams(const Plan& plan) const {
     std::vector<Parameter> params = baseParams_;
     params.insert(params.end(), plan.params.begin(), plan.params.end());
-    std::string where = plan.where;
-    if (after) {
-        // Keyset continuation: the rows after the last one held, in the plan's order.
-        std::string left, right;
-        for (size_t i = 0; i < plan.keyFields.size(); ++i) {
-            const std::string name = "P_Q_K" + std::to_string(i);
-            const int f = fieldByName(plan.keyFields[i]).index();
-            params.push_back(textParam(name, (*after)[static_cast<size_t>(f)].asString()));
-            if (i) left += ", ", right += ", ";
-            left += plan.order[i];
-            right += i == 0 && !plan.keyWrap.empty() ? plan.keyWrap + "(:" + name + ")" : ":" + name;
-        }
-        const std::string cond = "(" + left + ") > (" + right + ")";
-        where = where.empty() ? cond : where + " AND " + cond;
-    }
-    std::string order;
-    for (const std::string& o : plan.order) order += (order.empty() ? "" : ", ") + o;
-    std::string text = "SELECT * FROM (" + sql() + ") Q";
-    if (!where.empty()) text += " WHERE " + where;
-    text += " ORDER BY " + order;
-    if (limit > 0) text += " LIMIT " + std::to_string(limit);
+    return params;
+}
+
+std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage) {
     if (!connection) throw platform::db::EDatabaseError("Query '" + name + "' has no connection");
-    platform::db::ResultSet rs = connection->query(text, params);
-    if (!active()) {
-        // The first page also gives the fields; declared fields keep their labels.
-        for (FieldDef& f : rs.fields) {
-            for (const FieldDef& d : fieldDefs()) {
-                if (platform::utf8::equalsIgnoreCase(d.name, f.name)) {
-                    f.displayLabel = d.displayLabel;
-                    f.visible = d.visible;
-                    break;
+    if (firstPage) lastKey_.clear();
+    const Plan& plan = plan_;
+    auto joined = [](const std::vector<std::string>& v) {
+        std::string out;
+        for (const std::string& s : v) out += (out.empty() ? "" : ", ") + s;
+        return out;
+    };
+    std::string candidates = plan.candidates;
+    const std::string own = restriction();
+    if (!own.empty()) candidates = candidates.empty() ? own : candidates + " AND " + own;
+    std::vector<Row> rows;
+    bool first = true;
+    // Windows of candidates until one gives rows (the list's own conditions may leave some out).
+    while (first || (rows.empty() && !exhausted_)) {
+        first = false;
+        std::vector<Parameter> params = allParams(plan);
+        std::string window = candidates;
+        std::string limit;
+        if (plan.paged) {
+            if (!lastKey_.empty()) {
+                std::string right;
+                for (size_t i = 0; i < lastKey_.size(); ++i) {
+                    const std::string n = "P_Q_K" + std::to_string(i);
+                    Parameter k = textParam(n, lastKey_[i].asString());
+                    params.push_back(k);
+                    right += (i ? ", :" : ":") + n;
+                }
+                const std::string after = "(" + joined(plan.keyOrder) + ") > (" + right + ")";
+                window = window.empty() ? after : window + " AND " + after;
+            }
+            limit = " ORDER BY " + joined(plan.keyOrder) + " LIMIT " + std::to_string(kPageRows);
+            const platform::db::ResultSet keys = connection->query(
+                "SELECT " + joined(plan.keyOrder) + " FROM CONSUMIDOR" +
+                    (window.empty() ? "" : " WHERE " + window) + limit,
+                params);
+            exhausted_ = static_cast<int>(keys.rows.size()) < kPageRows;
+            if (keys.rows.empty() && active()) break;  // (a list not open yet still needs its fields)
+            if (!keys.rows.empty()) lastKey_ = keys.rows.back();
+        } else {
+            exhausted_ = true;
+        }
+        std::string text = "SELECT * FROM (" + sql() + ") Q WHERE ";
+        if (!plan.where.empty()) text += plan.where + " AND ";
+        text += "(Q.CDCLIENTE, Q.CDCONSUMIDOR) IN (SELECT CDCLIENTE, CDCONSUMIDOR FROM CONSUMIDOR" +
+                (window.empty() ? "" : " WHERE " + window) + limit + ") ORDER BY " + joined(plan.order);
+        platform::db::ResultSet rs = connection->query(text, params);
+        if (!active()) {
+            // The first rows also give the fields; declared fields keep their labels.
+            for (FieldDef& f : rs.fields) {
+                for (const FieldDef& d : fieldDefs()) {
+                    if (platform::utf8::equalsIgnoreCase(d.name, f.name)) {
+                        f.displayLabel = d.displayLabel;
+                        f.visible = d.visible;
+                        break;
+                    }
                 }
             }
+            setData(platform::DataPacket(std::move(rs.fields), {}));
         }
-        setData(platform::DataPacket(std::move(rs.fields), {}));
+        for (Row& r : rs.rows) rows.push_back(std::move(r));
     }
-    return std::move(rs.rows);
+    return rows;
 }
 
 void ConsumidorQuery::start(Plan plan, Mode mode) {
-    std::vector<Row> rows = fetchPage(plan, nullptr, kPageRows);
+    Plan old = std::move(plan_);
     plan_ = std::move(plan);
-    mode_ = mode;
-    count_.reset();
-    exhausted_ = static_cast<int>(rows.size()) < kPageRows;
-    replaceRows(std::move(rows));
+    try {
+        std::vector<Row> rows = fetchRows(true);
+        mode_ = mode;
+        replaceRows(std::move(rows));
+    } catch (...) {
+        plan_ = std::move(old);
+        throw;
+    }
 }
 
 bool ConsumidorQuery::fetchPageMore() {
     if (exhausted_ || !active()) return false;
-    const int held = heldRowCount();
-    if (held == 0) {
-        exhausted_ = true;
-        return false;
-    }
-    const Row last = heldRow(held - 1);
-    std::vector<Row> rows = fetchPage(plan_, &last, kPageRows);
-    exhausted_ = static_cast<int>(rows.size()) < kPageRows;
+    std::vector<Row> rows = fetchRows(false);
     const bool any = !rows.empty();
     appendRows(std::move(rows));
     return any;
 }
 
 void ConsumidorQuery::fetchAll() {
-    if (exhausted_ || !active()) return;
-    const Row* lastPtr = nullptr;
-    Row last;
-    if (heldRowCount() > 0) {
-        last = heldRow(heldRowCount() - 1);
-        lastPtr = &last;
+    while (fetchPageMore()) {
     }
-    appendRows(fetchPage(plan_, lastPtr, 0));
-    exhausted_ = true;
 }
 
 void ConsumidorQuery::ensureRows(int count) {
@@ -254,7 +290,7 @@ void ConsumidorQuery::open() {
 void ConsumidorQuery::close() {
     mode_ = Mode::Closed;
     exhausted_ = true;
-    count_.reset();
+    lastKey_.clear();
     Query::close();
 }
 
@@ -268,19 +304,6 @@ void ConsumidorQuery::next() {
 void ConsumidorQuery::last() {
     if (mode_ != Mode::Closed) fetchAll();
     ClientDataSet::last();
-}
-
-int ConsumidorQuery::recordCount() const {
-    if (mode_ == Mode::Closed || exhausted_) return ClientDataSet::recordCount();
-    if (!count_) {
-        std::vector<Parameter> params = baseParams_;
-        params.insert(params.end(), plan_.params.begin(), plan_.params.end());
-        std::string text = "SELECT COUNT(*) FROM (" + sql() + ") Q";
-        if (!plan_.where.empty()) text += " WHERE " + plan_.where;
-        platform::db::ResultSet rs = connection->query(text, params);
-        count_ = rs.rows.empty() ? 0 : static_cast<int>(rs.rows[0][0].asInteger());
-    }
-    return *count_;
 }
 
 void ConsumidorQuery::setRecNo(int n) {
@@ -308,7 +331,8 @@ void ConsumidorQuery::setFilter(const std::string& text) {
         return;
     }
     if (auto plan = indexedPlan(text)) {  // parses first: a bad text changes nothing
-        start(std::move(*plan), Mode::Indexed);
+        const Mode m = plan->paged ? Mode::WholeList : Mode::Indexed;
+        start(std::move(*plan), m);
     } else {
         start(wholeList(), Mode::InMemory);
         fetchAll();
@@ -323,7 +347,8 @@ void ConsumidorQuery::setFiltered(bool on) {
     }
     if (on) {
         if (auto plan = indexedPlan(filter())) {
-            start(std::move(*plan), Mode::Indexed);
+            const Mode m = plan->paged ? Mode::WholeList : Mode::Indexed;
+        start(std::move(*plan), m);
         } else {
             start(wholeList(), Mode::InMemory);
             fetchAll();

@@ -176,7 +176,7 @@ TEST_P(ConsumidorQueryTest, SelectsWhatTheWholeListFilteredInMemorySelects) {
         {"list of one consumer", "1", "5", "T", "CDCONSUMIDOR = '5'", 2, M::Indexed},
         {"other columns: in memory", "1", "T", "T", "NMCONSUMIDOR = 'Ana Souza'", 1, M::InMemory},
         {"negation: in memory", "1", "T", "T", "NOT NRTELECONS = '1122223333'", 4, M::InMemory},
-        {"empty filter", "1", "T", "T", "", 6, M::Indexed},
+        {"empty filter", "1", "T", "T", "", 6, M::WholeList},
     };
     for (bool doServico : {false, true})
     for (const Caso& c : casos) {
@@ -257,8 +257,11 @@ TEST_P(ConsumidorPagingTest, VisitsEveryRowOnceFetchingOnlyWhatIsVisited) {
     ConsumidorQuery nova;
     abre(legado, "1", "T", "T");
     abre(nova, "1", "T", "T");
-    EXPECT_EQ(nova.fetchedCount(), ConsumidorQuery::kPageRows);  // opening fetched one page
-    EXPECT_EQ(nova.recordCount(), legado.recordCount());
+    // Opening fetched one page (less the rows the list's own conditions leave
+    // out); the count is of the rows fetched so far.
+    EXPECT_GT(nova.fetchedCount(), ConsumidorQuery::kPageRows / 2);
+    EXPECT_LE(nova.fetchedCount(), ConsumidorQuery::kPageRows);
+    EXPECT_EQ(nova.recordCount(), nova.fetchedCount());
     std::vector<std::string> vistas;
     std::set<std::string> unicas;
     for (nova.first(); !nova.eof(); nova.next()) {
@@ -266,6 +269,7 @@ TEST_P(ConsumidorPagingTest, VisitsEveryRowOnceFetchingOnlyWhatIsVisited) {
         unicas.insert(atual(nova));
     }
     EXPECT_EQ(vistas.size(), static_cast<size_t>(legado.recordCount()));
+    EXPECT_EQ(nova.recordCount(), legado.recordCount());
     EXPECT_EQ(unicas.size(), vistas.size());
     EXPECT_TRUE(std::is_sorted(vistas.begin(), vistas.end()));
     EXPECT_EQ(linhas(nova), linhas(legado));
@@ -310,11 +314,11 @@ TEST_P(ConsumidorPagingTest, NarrowsByTheStartOfTheNameOrOfTheTelephone) {
         SCOPED_TRACE(c.texto);
         paginas.narrow(c.texto);
         EXPECT_FALSE(nova.filtered());
-        EXPECT_EQ(nova.recordCount(), c.linhas);
         std::set<std::string> unicas;
         int vistas = 0;
         for (nova.first(); !nova.eof(); nova.next(), ++vistas) unicas.insert(atual(nova));
         EXPECT_EQ(vistas, c.linhas);
+        EXPECT_EQ(nova.recordCount(), c.linhas);
         EXPECT_EQ(static_cast<int>(unicas.size()), c.linhas);
     }
     // The identification's filter still selects on the narrowed list.

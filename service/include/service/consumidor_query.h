@@ -32,7 +32,6 @@ public:
 
     void next() override;
     void last() override;
-    int recordCount() const override;
     void setRecNo(int n) override;
     platform::Variant valueAt(int row, int fieldIndex) const override;
     void setFilter(const std::string& text) override;
@@ -51,32 +50,38 @@ public:
     Mode mode() const { return mode_; }
 
 private:
-    // The rows the current mode selects: extra conditions with their values
-    // and the order that pages follow (the last columns are always client and consumer).
+    // The rows a mode selects. Consumers are first picked from the consumer
+    // table alone through its indexes (candidates), then the list's own
+    // statement is run for those consumers only, so that the database never
+    // walks the whole list. Paged plans pick a window of candidates at a time
+    // in the order of keyOrder and continue after the last one.
     struct Plan {
-        std::string where;
+        bool paged = true;
+        std::string where;       // on the list's columns (Q.); empty: none
+        std::string candidates;  // on the consumer table's columns; empty: every consumer
         std::vector<platform::db::Parameter> params;
-        std::vector<std::string> order;  // SQL expressions
-        std::vector<std::string> keyFields;  // the fields whose values continue a page
-        std::string keyWrap;  // applied to the first key value ("UPPER(%)"), empty: none
+        std::vector<std::string> order;     // of the rows, on the list's columns
+        std::vector<std::string> keyOrder;  // of the candidates, ending with the consumer key
     };
 
     Plan wholeList() const;
     std::optional<Plan> indexedPlan(const std::string& filterText) const;
     Plan narrowPlan(const std::string& text) const;
 
-    std::vector<platform::Row> fetchPage(const Plan& plan, const platform::Row* after, int limit);
+    std::vector<platform::Row> fetchRows(bool firstPage);
     void start(Plan plan, Mode mode);  // replaces the rows by the first page
     bool fetchPageMore();
     void fetchAll();
     void ensureRows(int count);
     std::vector<platform::FieldDef> openFields();
     std::string collate() const;
+    std::string restriction() const;  // the list's own consumer and client, when given
+    std::vector<platform::db::Parameter> allParams(const Plan& plan) const;
 
     Mode mode_ = Mode::Closed;
     Plan plan_;
     bool exhausted_ = true;
-    mutable std::optional<int> count_;
+    std::vector<platform::Variant> lastKey_;  // of the last candidate looked at
     std::vector<platform::db::Parameter> baseParams_;  // the values the list was opened with
 };
 
