@@ -191,6 +191,7 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage) {
     const std::string own = restriction();
     if (!own.empty()) candidates = candidates.empty() ? own : candidates + " AND " + own;
     std::vector<Row> rows;
+    const int pageRows = firstPage ? kFirstPageRows : kPageRows;
     bool first = true;
     // Windows of candidates until one gives rows (the list's own conditions may leave some out).
     while (first || (rows.empty() && !exhausted_)) {
@@ -210,12 +211,12 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage) {
                 const std::string after = "(" + joined(plan.keyOrder) + ") > (" + right + ")";
                 window = window.empty() ? after : window + " AND " + after;
             }
-            limit = " ORDER BY " + joined(plan.keyOrder) + " LIMIT " + std::to_string(kPageRows);
+            limit = " ORDER BY " + joined(plan.keyOrder) + " LIMIT " + std::to_string(pageRows);
             const platform::db::ResultSet keys = connection->query(
                 "SELECT " + joined(plan.keyOrder) + " FROM CONSUMIDOR" +
                     (window.empty() ? "" : " WHERE " + window) + limit,
                 params);
-            exhausted_ = static_cast<int>(keys.rows.size()) < kPageRows;
+            exhausted_ = static_cast<int>(keys.rows.size()) < pageRows;
             if (keys.rows.empty() && active()) break;  // (a list not open yet still needs its fields)
             if (!keys.rows.empty()) lastKey_ = keys.rows.back();
         } else {
@@ -226,19 +227,8 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage) {
         text += "(Q.CDCLIENTE, Q.CDCONSUMIDOR) IN (SELECT CDCLIENTE, CDCONSUMIDOR FROM CONSUMIDOR" +
                 (window.empty() ? "" : " WHERE " + window) + limit + ") ORDER BY " + joined(plan.order);
         platform::db::ResultSet rs = connection->query(text, params);
-        if (!active()) {
-            // The first rows also give the fields; declared fields keep their labels.
-            for (FieldDef& f : rs.fields) {
-                for (const FieldDef& d : fieldDefs()) {
-                    if (platform::utf8::equalsIgnoreCase(d.name, f.name)) {
-                        f.displayLabel = d.displayLabel;
-                        f.visible = d.visible;
-                        break;
-                    }
-                }
-            }
-            setData(platform::DataPacket(std::move(rs.fields), {}));
-        }
+        // The first rows also give the fields (declared fields keep their labels).
+        if (!active()) setData(platform::DataPacket(std::move(rs.fields), {}));
         for (Row& r : rs.rows) rows.push_back(std::move(r));
     }
     return rows;
@@ -304,6 +294,12 @@ void ConsumidorQuery::next() {
 void ConsumidorQuery::last() {
     if (mode_ != Mode::Closed) fetchAll();
     ClientDataSet::last();
+}
+
+int ConsumidorQuery::recordCount() const {
+    if (mode_ != Mode::Closed && !exhausted_ && ClientDataSet::recordCount() < kPageRows)
+        const_cast<ConsumidorQuery*>(this)->ensureRows(kPageRows);
+    return ClientDataSet::recordCount();
 }
 
 void ConsumidorQuery::setRecNo(int n) {

@@ -257,10 +257,11 @@ TEST_P(ConsumidorPagingTest, VisitsEveryRowOnceFetchingOnlyWhatIsVisited) {
     ConsumidorQuery nova;
     abre(legado, "1", "T", "T");
     abre(nova, "1", "T", "T");
-    // Opening fetched one page (less the rows the list's own conditions leave
-    // out); the count is of the rows fetched so far.
-    EXPECT_GT(nova.fetchedCount(), ConsumidorQuery::kPageRows / 2);
-    EXPECT_LE(nova.fetchedCount(), ConsumidorQuery::kPageRows);
+    // Opening fetched the first row only; asking for the count of a long list
+    // fetches a page and gives the rows fetched so far.
+    EXPECT_EQ(nova.fetchedCount(), ConsumidorQuery::kFirstPageRows);
+    EXPECT_GE(nova.recordCount(), ConsumidorQuery::kPageRows);
+    EXPECT_LT(nova.recordCount(), legado.recordCount());
     EXPECT_EQ(nova.recordCount(), nova.fetchedCount());
     std::vector<std::string> vistas;
     std::set<std::string> unicas;

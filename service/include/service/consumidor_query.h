@@ -24,14 +24,19 @@ class ConsumidorQuery : public platform::db::Query, public platform::PagedRows {
 public:
     explicit ConsumidorQuery(platform::db::Connection* connection = nullptr);
 
-    // Rows fetched per page.
+    // Rows fetched per page. Opening fetches only the first row: every
+    // identification reopens the list and filters it at once.
     static constexpr int kPageRows = 100;
+    static constexpr int kFirstPageRows = 1;
 
     void open() override;
     void close() override;
 
     void next() override;
     void last() override;
+    // Exact for lists of fewer than kPageRows rows and once every row was
+    // visited; for a longer list, the rows fetched so far (at least kPageRows).
+    int recordCount() const override;
     void setRecNo(int n) override;
     platform::Variant valueAt(int row, int fieldIndex) const override;
     void setFilter(const std::string& text) override;
