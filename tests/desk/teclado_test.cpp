@@ -112,6 +112,7 @@ TEST_F(Teclado, ButtonRulesFollowOrderStatusItemsConsumerModeAndPermissions) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         TfrmPedido tela;
+        tela.cdsHistoricoVendas.afterScroll = nullptr;  // only the rules are under test here
         if (c.status) umPedido(tela, c.status, c.itens);
         tela.bldNmCons->setCaption(c.consumidor);
         tela.FIdTipoPedido = c.tipoPedido;
@@ -209,11 +210,12 @@ TEST_F(Teclado, AltF4RunsTheAddressCommandAndDoesNotCloseTheScreen) {
 
 TEST_F(Teclado, CtrlDeleteNeverReachesTheTelephoneBox) {
     frm.edtTelefone->setText("(11)98765432");
-    frm.edtTelefone->setCursorPosition(0);
-    tecla(Qt::Key_Delete, Qt::ControlModifier);
+    frm.edtTelefone->setCursorPosition(4);
+    tecla(Qt::Key_Delete, Qt::ControlModifier);  // would delete the word after the caret
     EXPECT_EQ(frm.edtTelefone->text(), "(11)98765432");
+    frm.edtTelefone->setCursorPosition(4);
     tecla(Qt::Key_Delete);  // a plain Delete still edits
-    EXPECT_EQ(frm.edtTelefone->text(), "11)98765432");
+    EXPECT_EQ(frm.edtTelefone->text(), "(11)8765432");
 }
 
 TEST_F(Teclado, ExitCommandFillsTheResultAndCloses) {

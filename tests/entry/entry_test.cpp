@@ -19,6 +19,10 @@
 #include "support/db_test.h"
 #include "support/scripted_host.h"
 
+namespace platform {
+inline void PrintTo(const Variant& v, std::ostream* os) { *os << v.describe(); }
+}  // namespace platform
+
 namespace {
 
 namespace fs = std::filesystem;
