@@ -160,6 +160,7 @@ class Entrada : public test_support::DbTest {
     }
 
     void esperaLimpeza() {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(host.count("showTaskbar"), 1);
         EXPECT_EQ(host.count("clearDeactivationHandler"), 1);
         EXPECT_EQ(rdmVendas, nullptr);
@@ -193,6 +194,7 @@ TEST_P(Entrada, SixEmptyParametersShowTheScreenReadyForATelephone) {
         EXPECT_TRUE(frm.sbtNovoCons->isEnabled());
         EXPECT_FALSE(frm.sbtEditarConsumidor->isEnabled());
         EXPECT_EQ(frm.focusWidget(), frm.edtTelefone);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // no hourglass while shown
     });
     EXPECT_TRUE(mostrada);
     esperaSaida(result, false);
