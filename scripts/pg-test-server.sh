@@ -20,11 +20,19 @@ as_owner() {
 
 case "$cmd" in
   start)
+    # A throwaway server: whatever an earlier run left in DIR goes first.
+    "$0" stop "$dir"
     mkdir -p "$dir"
     if [ "$(id -u)" -eq 0 ]; then chown postgres:postgres "$dir"; fi
     chmod 700 "$dir"
     as_owner "$bindir/initdb" -D "$dir/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; exit 1; }
+    # Unix socket only. The tests' superuser needs no password; every other role
+    # does, so that the wrong-password tests meet a real password check.
+    cat >"$dir/data/pg_hba.conf" <<'HBA'
+local all postgres trust
+local all all scram-sha-256
+HBA
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
       -o "-k $dir -c listen_addresses='' -c max_connections=200 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" start >/dev/null \
       || { cat "$dir/server.log" >&2; exit 1; }

@@ -11,7 +11,7 @@ PACKAGES=(
   libpq-dev postgresql postgresql-contrib
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick xdotool
   fonts-dejavu-core
 )
 

@@ -14,7 +14,10 @@ cmake --build --preset ci
 pgdir=$(mktemp -d /tmp/desk-pg.XXXXXX)
 cleanup() { "$root/scripts/pg-test-server.sh" stop "$pgdir" || true; }
 trap cleanup EXIT
-export DESK_TEST_PG_URL=$("$root/scripts/pg-test-server.sh" start "$pgdir")
+# Assigned apart from export so that a server that fails to start stops the run
+# (the PostgreSQL cases would otherwise be skipped and the run pass without them).
+pgurl=$("$root/scripts/pg-test-server.sh" start "$pgdir")
+export DESK_TEST_PG_URL=$pgurl
 echo "test: PostgreSQL at $DESK_TEST_PG_URL"
 
 export QT_QPA_PLATFORM=offscreen

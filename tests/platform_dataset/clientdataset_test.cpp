@@ -125,7 +125,11 @@ TEST_F(Origins, EditPostCancelAndDelete) {
     ds.del();
     EXPECT_TRUE(ds.isEmpty());
     EXPECT_THROW(ds.del(), EDataSetError);
-    EXPECT_THROW(ds.edit(), EDataSetError);
+    ds.post();  // nothing pending: no-op
+    ds.edit();  // an empty data set starts a new row
+    EXPECT_EQ(ds.state(), DataSetState::Insert);
+    ds.cancel();
+    EXPECT_TRUE(ds.isEmpty());
 
     addRow(ds, "X", "x");
     ds.emptyDataSet();

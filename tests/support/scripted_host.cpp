@@ -12,13 +12,13 @@ Variant dataSetArg(const ClientDataSet* dataSet) {
 
 // Writes scripted slots into a result array, growing an array that is too
 // short (or not an array at all, as a caller that did not prepare it).
-void writeSlots(const std::map<size_t, Variant>& slots, Variant& result) {
-    if (slots.empty()) return;
-    size_t needed = slots.rbegin()->first + 1;
+void writeSlots(const std::map<size_t, Variant>& values, Variant& result) {
+    if (values.empty()) return;
+    size_t needed = values.rbegin()->first + 1;
     if (!result.isArray()) result = Variant::array(std::max<size_t>(needed, 16));
     VariantArray& array = result.asArray();
     if (array.size() < needed) array.resize(needed);
-    for (const auto& [index, value] : slots) array[index] = value;
+    for (const auto& [index, value] : values) array[index] = value;
 }
 
 }  // namespace

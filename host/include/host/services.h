@@ -189,4 +189,10 @@ IHbq00001& hbq00001();
 IHbq00004& hbq00004();
 IHostShell& hostShell();
 
+// The module's exports as the host resolves them by name (extern "C"):
+//   void CriaTelaPed04700(const VariantArray& params, int lastIndex, Variant& result);
+//   void DeskInstallHostServices(HostServices* services);  // right after loading
+using CriaTelaPed04700Fn = void (*)(const VariantArray& params, int lastIndex, Variant& result);
+using DeskInstallHostServicesFn = void (*)(HostServices* services);
+
 }  // namespace host

@@ -499,7 +499,11 @@ void ClientDataSet::insert() {
 void ClientDataSet::edit() {
     d_->requireActive();
     if (d_->state == DataSetState::Edit || d_->state == DataSetState::Insert) return;
-    if (d_->cur < 0) d_->fail("cannot edit: the data set is empty");
+    if (d_->cur < 0) {
+        // Editing an empty data set starts a new row, as the legacy data sets did.
+        insert();
+        return;
+    }
     d_->buffer = d_->rows[d_->visible[static_cast<size_t>(d_->cur)]];
     d_->state = DataSetState::Edit;
     d_->dataChanged(nullptr);
@@ -507,8 +511,7 @@ void ClientDataSet::edit() {
 
 void ClientDataSet::post() {
     d_->requireActive();
-    if (d_->state == DataSetState::Browse) d_->fail("cannot post: not in edit or insert mode");
-    d_->post();
+    d_->post();  // nothing to do in browse mode
 }
 
 void ClientDataSet::cancel() {

@@ -228,7 +228,7 @@ std::string packetToJson(const DataPacket& packet) {
         const FieldDef& f = fields[i];
         if (!utf8::isValid(f.name) || !utf8::isValid(f.displayLabel))
             throw EPacketFileError("field " + std::to_string(i + 1) + ": name or label is not valid UTF-8");
-        json jf = {{"name", f.name}, {"type", fieldTypeName(f.type)}, {"size", f.size},
+        nlohmann::ordered_json jf = {{"name", f.name}, {"type", fieldTypeName(f.type)}, {"size", f.size},
                    {"label", f.displayLabel}, {"visible", f.visible}};
         out += i ? ",\n " : "\n ";
         out += jf.dump();

@@ -118,9 +118,9 @@ public:
     // --- editing
     void append();  // new row at the end, Insert state
     void insert();  // new row before the current one, Insert state
-    void edit();
-    void post();
-    void cancel();
+    void edit();    // on an empty data set: starts a new row (Insert state)
+    void post();    // no-op in browse mode
+    void cancel();  // no-op in browse mode
     void del();  // deletes the current row
     bool logChanges = true;  // kept for compatibility; no change log is replayed
 

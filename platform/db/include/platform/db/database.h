@@ -30,6 +30,9 @@ private:
 
 enum class Engine { None, SQLite, PostgreSQL };
 const char* engineName(Engine e);  // "SQLITE", "POSTGRESQL"
+// The engine a connection string names: "sqlite:PATH" or "postgresql://" /
+// "postgres://" (a libpq URI); None for anything else.
+Engine engineOf(const std::string& connectionString);
 
 // How a parameter value is bound: as text unless bound as a number or a date-time.
 enum class BindKind { Text, Number, DateTime };
@@ -126,6 +129,8 @@ public:
     // Direct use (tools, tests).
     ResultSet query(const std::string& sql, const std::vector<Parameter>& params = {});
     int64_t execute(const std::string& sql, const std::vector<Parameter>& params = {});
+    ResultSet query(const ParsedStatement& stmt, const std::vector<Parameter>& params);
+    int64_t execute(const ParsedStatement& stmt, const std::vector<Parameter>& params);
     void callProcedure(const std::string& name, const std::vector<Parameter>& args);
 
     Driver& driver();  // EDatabaseError when not connected

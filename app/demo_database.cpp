@@ -1,0 +1,24 @@
+#include <algorithm>
+
+#include "app/demo_setup.h"
+#include "schema/schema.h"
+
+namespace app {
+
+void createDemoDatabase(platform::db::Connection& db, const Progress& progress) {
+    const std::vector<std::string> existing = schema::existingTables(db);
+    if (existing.empty()) {
+        progress(1, 9, "Criando as tabelas");
+        schema::createSchema(db, false);
+    }
+    progress(2, 9, "Carregando os dados de demonstração");
+    auto rs = db.query("SELECT COUNT(*) FROM FILIAL WHERE CDFILIAL = :P_CDFILIAL", {[] {
+                           platform::db::Parameter p;
+                           p.name = "P_CDFILIAL";
+                           p.setAsString(schema::kDemoFilial);
+                           return p;
+                       }()});
+    if (rs.rows.empty() || rs.rows.front()[0].asInteger() == 0) schema::loadDemo(db);
+}
+
+}  // namespace app

@@ -1,0 +1,195 @@
+#include "app/host_app.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
+#include <filesystem>
+#include <iostream>
+
+#include "app/demo_setup.h"
+#include "app/desk_module.h"
+#include "app/host_settings.h"
+#include "app/options.h"
+#include "app/qt_dialogs.h"
+#include "app/qt_host.h"
+#include "app/till_window.h"
+#include "platform/data/packetfile.h"
+#include "platform/db/database.h"
+
+namespace app {
+
+namespace {
+
+void fail(const QString& text) {
+    std::cerr << "desk-host: " << text.toStdString() << std::endl;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("desk-host"), text);
+    box.exec();
+}
+
+// Creates the demo database and till files, with a progress dialog. A
+// database this start created is removed again when a step fails.
+void firstStart(HostSettings& settings, const QString& programFolder) {
+    QProgressDialog progress(QStringLiteral("Preparando o caixa de demonstração…"), QString(), 0,
+                             9);
+    progress.setWindowTitle(QStringLiteral("Primeiro início"));
+    progress.setMinimumDuration(0);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.show();
+    auto report = [&](int step, int total, const std::string& text) {
+        progress.setMaximum(total);
+        progress.setValue(step);
+        progress.setLabelText(QString::fromStdString(text));
+        std::cout << "first start: " << text << std::endl;
+        QCoreApplication::processEvents();
+    };
+
+    // Only an embedded database file that this start creates is removed again.
+    const bool embedded = settings.connection.startsWith(QStringLiteral("sqlite:"));
+    const QString dbPath =
+        embedded ? settings.connection.mid(QStringLiteral("sqlite:").size()) : QString();
+    const bool created = embedded && !QFileInfo::exists(dbPath);
+    if (embedded) QDir().mkpath(QFileInfo(dbPath).absolutePath());
+    platform::db::Connection db;
+    db.connectionString = settings.connection.toStdString();
+    try {
+        db.open();
+        createDemoDatabase(db, report);  // creates only what is missing
+        if (!QFileInfo::exists(QDir(programFolder).filePath(kParametrosFile)))
+            writeDemoTillFiles(db, programFolder.toStdString(), report);
+        db.close();
+        settings.save();
+    } catch (...) {
+        db.close();
+        if (created) {
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                std::filesystem::remove((dbPath + suffix).toStdString());
+        }
+        throw;
+    }
+}
+
+QString packetText(const QString& path, const char* field) {
+    try {
+        const platform::DataPacket packet = platform::loadPacketFile(path.toStdString());
+        if (packet.rowCount() == 0 || packet.fieldIndex(field) < 0) return QStringLiteral("?");
+        return QString::fromStdString(packet.value(0, field).asString());
+    } catch (const std::exception&) {
+        return QStringLiteral("?");
+    }
+}
+
+TillInfo readTillInfo(const QString& programFolder, const QString& connection) {
+    const QString params = QDir(programFolder).filePath(kParametrosFile);
+    const QString access =
+        QString::fromStdString(cachedFilePath(programFolder.toStdString(), "ControleAcess.cds"));
+    TillInfo info;
+    info.branch =
+        packetText(params, "CDFILIAL") + QStringLiteral(" - ") + packetText(params, "NMFILIAL");
+    info.till = packetText(params, "CDCAIXA");
+    info.operatorName =
+        packetText(access, "CDOPERADOR") + QStringLiteral(" - ") + packetText(access, "NMOPERADOR");
+    info.database =
+        QString::fromStdString(platform::db::redactConnectionString(connection.toStdString()));
+    return info;
+}
+
+TillContext readTillContext(const QString& programFolder) {
+    const QString params = QDir(programFolder).filePath(kParametrosFile);
+    auto text = [&](const char* field) {
+        const QString v = packetText(params, field);
+        return v == QStringLiteral("?") ? std::string() : v.toStdString();
+    };
+    return TillContext{text("CDFILIAL"), text("CDCLIENTE"), text("CDTIPOCONS"), text("CDCCUSCLIE")};
+}
+
+}  // namespace
+
+int runHost(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("desk-host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    // Options first, so that --help works without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    int exitCode = 0;
+    const auto options = parseOptions(arguments, exitCode);
+    if (!options) return exitCode;
+    QApplication application(argc, argv);
+
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    HostSettings settings = HostSettings::load(options->settingsFile);
+    if (!options->programFolder.isEmpty())
+        settings.programFolder = QFileInfo(options->programFolder).absoluteFilePath();
+    const QString programFolder =
+        resolveProgramFolder(options->programFolder, settings, executableFolder);
+
+    if (!settings.existed) {
+        if (settings.connection.isEmpty())
+            settings.connection = qEnvironmentVariable("DESK_DB_URL");
+        if (settings.connection.isEmpty()) {
+            const QString db = options->settingsFile.isEmpty()
+                                   ? HostSettings::defaultDatabase()
+                                   : QFileInfo(settings.file).absoluteDir().filePath("desk.db");
+            settings.connection = QStringLiteral("sqlite:") + db;
+        }
+        try {
+            firstStart(settings, programFolder);
+        } catch (const std::exception& e) {
+            fail(QStringLiteral("The demo till could not be prepared: %1")
+                     .arg(QString::fromUtf8(e.what())));
+            return 1;
+        }
+    }
+    if (settings.connection.isEmpty()) {
+        fail(QStringLiteral("The settings file %1 names no database (database/connection).")
+                 .arg(settings.file));
+        return 1;
+    }
+    // The module reads its connection through the common library, which
+    // takes it from the process environment the host sets here.
+    qputenv("DESK_DB_URL", settings.connection.toUtf8());
+
+    platform::db::Connection db;
+    db.name = "desk-host";
+    db.connectionString = settings.connection.toStdString();
+    QtDialogs dialogs;
+    QtHost qtHost(db, programFolder.toStdString());
+    qtHost.till = readTillContext(programFolder);
+    host::HostServices services;
+    services.dialogs = &dialogs;
+    services.hbq00002 = &qtHost;
+    services.hbq00001 = &qtHost;
+    services.hbq00004 = &qtHost;
+    services.shell = &qtHost;
+    host::installHostServices(&services);
+
+    DeskModule module;
+    try {
+        module.load(options->modulePath, executableFolder, &services);
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    std::cout << "module: " << module.fileName().toStdString() << std::endl;
+    std::cout << "program folder: " << programFolder.toStdString() << std::endl;
+
+    TillWindow window(readTillInfo(programFolder, settings.connection),
+                      [&module](const platform::VariantArray& params) {
+                          platform::Variant result = platform::Variant::array(11);
+                          module.openDesk(params, static_cast<int>(params.size()) - 1, result);
+                          return result;
+                      });
+    window.setParams(options->params);
+    QObject::connect(&window, &TillWindow::deskClosed, &window, [&](const QString& line) {
+        std::cout << line.toStdString() << std::endl;
+        if (options->quitAfterDesk) QTimer::singleShot(0, &application, &QApplication::quit);
+    });
+    window.show();
+    if (options->openAtOnce) QTimer::singleShot(0, &window, &TillWindow::openDesk);
+    return application.exec();
+}
+
+}  // namespace app

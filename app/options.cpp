@@ -1,0 +1,64 @@
+#include "app/options.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace app {
+
+std::optional<HostOptions> parseOptions(const QStringList& arguments, int& exitCode) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Reference host of the delivery order desk: a till window that loads the desk "
+        "module (libped04700.so) and opens it.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption settings("settings", "Settings file to use (created on first start).",
+                                      "FILE");
+    const QCommandLineOption folder(
+        "program-folder", "Folder of the till files (PARAMETROSQOR.CDS, Dados/Cadastros).", "DIR");
+    const QCommandLineOption module("module", "Path of the desk module to load.", "FILE");
+    const QCommandLineOption open("open", "Open the desk at once with the host parameters below.");
+    const QCommandLineOption quit("quit-after-desk", "End the program when the desk returns.");
+    const QCommandLineOption order("order", "Host parameter 0: order number (NRVENDAREST).", "NR");
+    const QCommandLineOption phone("phone", "Host parameter 1: telephone number.", "PHONE");
+    const QCommandLineOption description(
+        "description", "Host parameter 2: order description (DSCOMANDA).", "TEXT");
+    const QCommandLineOption tab("tab", "Host parameter 3: tab number (NRCOMANDA).", "NR");
+    const QCommandLineOption consumer("consumer", "Host parameter 4: consumer code.", "CODE");
+    const QCommandLineOption kind("kind", "Host parameter 5: order kind (E = scheduled orders).",
+                                  "KIND");
+    parser.addOptions(
+        {settings, folder, module, open, quit, order, phone, description, tab, consumer, kind});
+
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "desk-host: %s\nTry desk-host --help.\n",
+                     qPrintable(parser.errorText()));
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (parser.isSet("help")) {
+        QString help = parser.helpText();
+        help.replace(QStringLiteral("<executable_name>"), QStringLiteral("desk-host"));
+        std::fputs(qPrintable(help), stdout);
+        exitCode = 0;
+        return std::nullopt;
+    }
+    if (parser.isSet("version")) {
+        std::printf("desk-host %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        exitCode = 0;
+        return std::nullopt;
+    }
+    HostOptions options;
+    options.settingsFile = parser.value(settings);
+    options.programFolder = parser.value(folder);
+    options.modulePath = parser.value(module);
+    options.openAtOnce = parser.isSet(open);
+    options.quitAfterDesk = parser.isSet(quit);
+    const QCommandLineOption* paramOptions[6] = {&order, &phone,    &description,
+                                                 &tab,   &consumer, &kind};
+    for (size_t i = 0; i < 6; ++i) options.params[i] = parser.value(*paramOptions[i]);
+    exitCode = 0;
+    return options;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+// Message dialogs of the reference host, with the Portuguese button texts.
+#include <QString>
+
+#include "host/services.h"
+
+class QWidget;
+
+namespace app {
+
+// The window a host dialog belongs to: the open modal screen, else the active window.
+QWidget* dialogParent();
+
+class QtDialogs : public host::IDialogs {
+  public:
+    bool showMessage(const std::string& text, int kind, bool defaultYes) override;
+    void showMethodFailure(const std::string& functionName, const std::string& unitName,
+                           const std::string& detail, const std::string& text) override;
+};
+
+}  // namespace app

@@ -1,0 +1,193 @@
+#include "app/qt_host.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <iostream>
+
+#include "app/calendar_dialog.h"
+#include "app/consumer_chooser.h"
+#include "app/consumer_form.h"
+#include "app/keypad_dialog.h"
+#include "app/order_history_dialog.h"
+#include "app/qt_dialogs.h"
+#include "app/search_dialog.h"
+
+namespace app {
+
+std::string paramText(const platform::VariantArray& params, int lastIndex, int i) {
+    if (i > lastIndex || i < 0 || static_cast<size_t>(i) >= params.size()) return {};
+    return params[static_cast<size_t>(i)].asString();
+}
+
+void setSlot(platform::Variant& result, size_t i, const platform::Variant& value) {
+    if (!result.isArray()) result = platform::Variant::array(std::max<size_t>(16, i + 1));
+    auto& items = result.asArray();
+    if (items.size() <= i) items.resize(i + 1);
+    items[i] = value;
+}
+
+QtHost::QtHost(platform::db::Connection& db, std::string programFolder)
+    : db_(db), programFolder_(std::move(programFolder)) {}
+
+void QtHost::writeLog(const std::string& line) {
+    if (log)
+        log(line);
+    else
+        std::cout << line << std::endl;
+}
+
+platform::db::Connection& QtHost::connection() {
+    db_.open();
+    return db_;
+}
+
+void QtHost::notAvailable(const QString& what) {
+    writeLog(what.toStdString() + ": not available in the reference host");
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Host de referência"),
+                    QStringLiteral("%1: not available in the reference host.").arg(what),
+                    QMessageBox::NoButton, dialogParent());
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+// --- IHbq00002
+
+bool QtHost::Pesquisa(ClientDataSet& dataSet, const std::string&, const std::string&, int, int, int,
+                      int, int) {
+    SearchDialog dialog(dataSet, dialogParent());
+    return dialog.pick();
+}
+
+bool QtHost::TecladoNumerico(std::string& value, const std::string& title,
+                             const std::string& prompt, const std::string& emptyMessage,
+                             int maxLength, int, int, int, int, int) {
+    KeypadDialog dialog(QString::fromStdString(title), QString::fromStdString(prompt),
+                        QString::fromStdString(emptyMessage), maxLength, dialogParent());
+    dialog.setValue(QString::fromStdString(value));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    value = dialog.value().toStdString();
+    return true;
+}
+
+void QtHost::TouchCalendar(int, int, int, std::string& date) {
+    CalendarDialog dialog(dialogParent());
+    date = dialog.choose();
+}
+
+void QtHost::VendaCons(const VariantArray&, int, Variant&) {
+    // Result left as the desk prepared it: no action for the desk.
+    notAvailable(QStringLiteral("Sale screen (VendaCons)"));
+}
+
+bool QtHost::Recebimento(host::RecebimentoArgs&) {
+    notAvailable(QStringLiteral("Payment dialog (Recebimento)"));
+    return false;
+}
+
+void QtHost::CancelaProduto(const std::string&, const std::string&, const std::string&) {
+    notAvailable(QStringLiteral("Item cancellation (CancelaProduto)"));
+}
+
+bool QtHost::VerificaAcesso(int accessCode, const std::string& cdOperador, std::string& answer) {
+    // No operator rights here: refuse rather than let an unchecked operation through.
+    writeLog("access check " + std::to_string(accessCode) + " for operator " + cdOperador +
+             ": refused (no access control in the reference host)");
+    notAvailable(QStringLiteral("Access control (VerificaAcesso)"));
+    answer.clear();
+    return false;
+}
+
+void QtHost::LogControleAcess(const std::string& cdFilial, const std::string& cdCaixa,
+                              const std::string& operation, const std::string& cdOperador,
+                              const std::string& nmOperador, int number, const std::string& text1,
+                              const std::string& text2, const std::string& nrVendaRest,
+                              const std::string& nrComanda, const std::string& dsComanda, int, int,
+                              int) {
+    writeLog("access log: " + cdFilial + " " + cdCaixa + " " + operation + " " + cdOperador + " " +
+             nmOperador + " " + std::to_string(number) + " " + text1 + " | " + text2 + " | " +
+             nrVendaRest + " " + nrComanda + " " + dsComanda);
+}
+
+int QtHost::VerificaStatusGaveta(const std::string&, const std::string&) {
+    return 0;  // no drawer: never open
+}
+
+void QtHost::ImprimePadrao(const std::string& printerPort, const std::string& printerKind,
+                           const std::string& text) {
+    writeLog("printer " + printerKind + "@" + printerPort + ":\n" + text);
+}
+
+void QtHost::AtuSaldoExtCons(const std::string& cdFilial, const std::string& cdCliente,
+                             const std::string& cdConsumidor) {
+    writeLog("balance update requested: " + cdFilial + " " + cdCliente + " " + cdConsumidor);
+}
+
+// --- IHbq00001
+
+void QtHost::Estado_Gaveta_Imp(const std::string&, std::string& status) {
+    status = "00";  // no fiscal printer attached
+}
+
+void QtHost::ImprimeCupomTef(ClientDataSet&, int, const Variant&, int, const std::string&,
+                             const std::string&, const std::string&, int, int,
+                             const std::string& operation, int rowCount, const std::string&) {
+    writeLog("card receipt " + operation + " (" + std::to_string(rowCount) +
+             " payments): no card terminal in the reference host");
+}
+
+// --- IHbq00004
+
+void QtHost::CriaTelaPed05300(const VariantArray& params, int lastIndex, Variant& result) {
+    ConsumerChooser chooser(connection(), paramText(params, lastIndex, 0), dialogParent());
+    setSlot(result, 8, Variant(chooser.choose()));
+}
+
+void QtHost::CriaTelaPed04900(const VariantArray& params, int lastIndex, Variant& result,
+                              std::string& answer) {
+    ConsumerForm::Request request;
+    request.cdCliente = paramText(params, lastIndex, 0);
+    request.cdConsumidor = paramText(params, lastIndex, 1);
+    request.telefone = paramText(params, lastIndex, 2);
+    request.mode = paramText(params, lastIndex, 3);
+    request.cdFilial = till.cdFilial;
+    request.defaultCliente = till.cdCliente;
+    request.cdTipoCons = till.cdTipoCons;
+    request.cdCCusClie = till.cdCCusClie;
+    ConsumerForm form(connection(), request, dialogParent());
+    const ConsumerForm::Saved saved = form.run();
+    if (!saved.saved) {
+        answer = "SAIR";
+        return;
+    }
+    if (result.isArray()) setSlot(result, 0, Variant(saved.cdConsumidor));
+    answer = saved.telefone;
+}
+
+void QtHost::CriaTelaPed04800(const VariantArray&, int, Variant&, std::string& answer) {
+    notAvailable(QStringLiteral("Delivery address screen (CriaTelaPed04800)"));
+    answer = "SAIR";
+}
+
+void QtHost::CriaTelaPed04702(const VariantArray&, int, Variant&, Variant& payment) {
+    notAvailable(QStringLiteral("Payment screen (CriaTelaPed04702)"));
+    payment = Variant();  // nothing paid
+}
+
+void QtHost::CriaTelaPed04701(const VariantArray& params, int lastIndex, Variant&) {
+    OrderHistoryDialog dialog(connection(), paramText(params, lastIndex, 0),
+                              paramText(params, lastIndex, 1), dialogParent());
+    dialog.exec();
+}
+
+// --- IHostShell
+
+host::DisplaySize QtHost::displaySize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QSize size = screen->size();
+    return {size.width(), size.height()};
+}
+
+}  // namespace app

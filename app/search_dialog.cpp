@@ -1,0 +1,81 @@
+#include "app/search_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/dataset_model.h"
+
+namespace app {
+
+SearchDialog::SearchDialog(platform::ClientDataSet& dataSet, QWidget* parent)
+    : QDialog(parent), dataSet_(dataSet) {
+    setWindowTitle(QStringLiteral("Pesquisa"));
+    resize(640, 420);
+    model_ = new DataSetModel(dataSet_, this);
+    proxy_ = new QSortFilterProxyModel(this);
+    proxy_->setSourceModel(model_);
+    proxy_->setFilterKeyColumn(-1);  // any column
+    proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("edtPesquisa"));
+    search_->setPlaceholderText(QStringLiteral("Digite para filtrar"));
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("dbgPesquisa"));
+    table_->setModel(proxy_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->verticalHeader()->hide();
+    table_->resizeColumnsToContents();
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(table_, &QTableView::doubleClicked, this, &QDialog::accept);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        proxy_->setFilterFixedString(text);
+        if (proxy_->rowCount() > 0) table_->selectRow(0);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(search_);
+    layout->addWidget(table_);
+    layout->addWidget(buttons);
+
+    // Start on the data set's current row.
+    if (dataSet_.active() && dataSet_.recNo() > 0) {
+        const QModelIndex current = proxy_->mapFromSource(model_->index(dataSet_.recNo() - 1, 0));
+        table_->selectRow(current.row());
+    }
+    search_->setFocus();
+}
+
+void SearchDialog::accept() {
+    const QModelIndexList selected = table_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) return;  // nothing to pick yet
+    pickedRow_ = proxy_->mapToSource(selected.first()).row();
+    QDialog::accept();
+}
+
+bool SearchDialog::pick() {
+    if (!dataSet_.active() || dataSet_.isEmpty()) {
+        exec();  // shows the empty list; nothing can be picked
+        return false;
+    }
+    if (exec() != QDialog::Accepted || pickedRow_ < 0) return false;
+    dataSet_.setRecNo(pickedRow_ + 1);
+    return true;
+}
+
+}  // namespace app

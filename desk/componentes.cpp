@@ -1,0 +1,114 @@
+#include "desk/componentes.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace desk {
+namespace {
+
+QString rgb(unsigned c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')); }
+
+}  // namespace
+
+BotaoComando::BotaoComando(const char* name, const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent) {
+    setObjectName(QString::fromLatin1(name));
+    setFocusPolicy(Qt::NoFocus);  // keys go to the screen, not to a button
+    setAutoDefault(false);        // Enter belongs to the telephone box
+    setStyleSheet(QStringLiteral(
+                      "QPushButton { background-color: %1; color: white; font: bold 11px Arial;"
+                      " border: 1px solid %1; border-radius: 4px; padding: 2px; }"
+                      "QPushButton:pressed { background-color: #A34420; }"
+                      "QPushButton:disabled { background-color: %2; color: white;"
+                      " border-color: %2; }")
+                      .arg(rgb(kCorTema), rgb(kCorDesabilitado)));
+}
+
+void BotaoComando::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    p.drawControl(QStyle::CE_PushButton, option);
+    if (caption.isEmpty()) return;
+    p.setPen(Qt::white);
+    p.drawText(rect().adjusted(2, 1, -2, -1),
+               Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+}
+
+BotaoTexto::BotaoTexto(const char* name, QWidget* parent) : QLabel(parent) {
+    setObjectName(QString::fromLatin1(name));
+    setTextFormat(Qt::PlainText);
+    setStyleSheet(QStringLiteral(
+        "QLabel { background: white; border: 1px solid #B0B0B0; border-radius: 3px;"
+        " padding: 1px 4px; font: 13px Arial; }"));
+    setMinimumHeight(22);
+}
+
+std::string BotaoTexto::caption() const { return text().toStdString(); }
+void BotaoTexto::setCaption(const std::string& value) { setText(QString::fromStdString(value)); }
+
+Rotulo::Rotulo(const char* name, const QString& caption, QWidget* parent)
+    : QLabel(caption, parent) {
+    setObjectName(QString::fromLatin1(name));
+    setTextFormat(Qt::PlainText);
+}
+
+std::string Rotulo::caption() const { return text().toStdString(); }
+void Rotulo::setCaption(const std::string& value) { setText(QString::fromStdString(value)); }
+
+void Rotulo::setFontColor(unsigned c) {
+    cor_ = c;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, QColor::fromRgb(c));
+    setPalette(p);
+}
+
+unsigned Rotulo::fontColor() const { return cor_; }
+
+Imagem::Imagem(const char* name, QWidget* parent) : QLabel(parent) {
+    setObjectName(QString::fromLatin1(name));
+    setAlignment(Qt::AlignCenter);
+}
+
+void Imagem::setPicture(const QPixmap& p) {
+    picture_ = p;
+    refresh();
+}
+
+void Imagem::setStretch(bool on) {
+    stretch_ = on;
+    refresh();
+}
+
+void Imagem::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit clicked();
+    QLabel::mousePressEvent(event);
+}
+
+void Imagem::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    refresh();
+}
+
+void Imagem::refresh() {
+    if (picture_.isNull()) {
+        setPixmap(QPixmap());
+        return;
+    }
+    if (stretch_ && !size().isEmpty())
+        setPixmap(picture_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        setPixmap(picture_);
+}
+
+Forma::Forma(const char* name, QWidget* parent) : QFrame(parent) {
+    setObjectName(QString::fromLatin1(name));
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+}
+
+}  // namespace desk

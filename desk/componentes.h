@@ -1,0 +1,92 @@
+#pragma once
+// The small controls the order screen is built from: command buttons in the
+// screen's colours, text buttons that show a value, clickable pictures and
+// framed shapes. Each keeps the component name it is created with as its
+// object name, so code and tests find it by name.
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+namespace desk {
+
+// Colours of the screen, as RGB.
+inline constexpr unsigned kCorTema = 0xCC5B2C;       // red 204, green 91, blue 44
+inline constexpr unsigned kCorDesabilitado = 0xCCCCCC;  // grey 204
+inline constexpr unsigned kCorVermelho = 0xFF0000;   // caption of missing data
+
+// Converts a colour stored the legacy way (blue in the high byte, red in the
+// low byte, as in 2907084) to an RGB value (0xCC5B2C).
+constexpr unsigned corLegada(unsigned bgr) {
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+// A command button (`dxf`, `sbt`, `blb`): theme background with white bold
+// Arial text; grey with white text while disabled. A caption may hold "\n".
+class BotaoComando : public QPushButton {
+    Q_OBJECT
+  public:
+    BotaoComando(const char* name, const QString& caption, QWidget* parent);
+
+  protected:
+    // Captions wrap inside the button, as the screen's long captions need.
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A text button (`bld`): a framed caption showing one value of the screen.
+// The caption is the value; it is read back by the commands.
+class BotaoTexto : public QLabel {
+    Q_OBJECT
+  public:
+    BotaoTexto(const char* name, QWidget* parent);
+    std::string caption() const;
+    void setCaption(const std::string& text);
+};
+
+// A plain caption label (`lbl`). Captions are UTF-8 texts.
+class Rotulo : public QLabel {
+    Q_OBJECT
+  public:
+    Rotulo(const char* name, const QString& caption, QWidget* parent);
+    std::string caption() const;
+    void setCaption(const std::string& text);
+    // Font colour as RGB (the commands turn captions of missing data red).
+    void setFontColor(unsigned rgb);
+    unsigned fontColor() const;
+
+  private:
+    unsigned cor_ = 0x000000;
+};
+
+// A picture (`img`) that reports a click; tick boxes and logos.
+class Imagem : public QLabel {
+    Q_OBJECT
+  public:
+    Imagem(const char* name, QWidget* parent);
+    // The picture shown; a null pixmap shows nothing (the empty tick box).
+    void setPicture(const QPixmap& picture);
+    QPixmap picture() const { return picture_; }
+    void setStretch(bool on);
+    bool stretch() const { return stretch_; }
+
+  signals:
+    void clicked();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void refresh();
+    QPixmap picture_;
+    bool stretch_ = true;
+};
+
+// A framed shape (`bls`, bevels and `Shape`): decoration that groups controls.
+class Forma : public QFrame {
+    Q_OBJECT
+  public:
+    Forma(const char* name, QWidget* parent);
+};
+
+}  // namespace desk

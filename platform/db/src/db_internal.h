@@ -1,0 +1,36 @@
+#pragma once
+// Helpers shared by the client and the engine drivers; not part of the API.
+#include <memory>
+#include <string>
+
+#include "platform/db/database.h"
+
+namespace platform::db {
+
+// Parameter and procedure names compare without regard to ASCII case.
+bool sameName(const std::string& a, const std::string& b);
+std::string upperAscii(std::string s);
+
+// Locale-independent text of a value for the server ("1.5", never "1,5").
+std::string numberText(double v);
+std::string valueText(const Variant& v);
+
+// The value of a parameter, in the form its kind binds it.
+struct BoundValue {
+    enum Kind { Null, Text, Integer, Real, DateTimeText } kind = Null;
+    std::string text;  // Text and DateTimeText
+    int64_t integer = 0;
+    double real = 0;
+};
+BoundValue bindValue(const Parameter& p);
+
+// The parameter of a statement placeholder, or nullptr (bound as null).
+const Parameter* findParameter(const std::vector<Parameter>& params, const std::string& name);
+
+// A name that can go into a statement unquoted ("name" or "schema.name").
+bool isPlainIdentifier(const std::string& name, bool allowSchema);
+
+std::unique_ptr<Driver> makeSqliteDriver();
+std::unique_ptr<Driver> makePostgresDriver();
+
+}  // namespace platform::db

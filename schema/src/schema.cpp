@@ -1,0 +1,283 @@
+#include "schema/schema.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "schema_internal.h"
+#include "scripts_embedded.h"
+
+namespace schema {
+
+using platform::db::Connection;
+using platform::db::EDatabaseError;
+using platform::db::Engine;
+
+namespace {
+
+constexpr const char* kIndexMarker = "-- deskdb:indexes";
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string s;
+    for (const std::string& i : items) s += (s.empty() ? "" : ", ") + i;
+    return s;
+}
+
+}  // namespace
+
+const std::string& script(Engine engine) {
+    static const std::string sqlite = detail::kSqliteScript;
+    static const std::string postgresql = detail::kPostgresqlScript;
+    switch (engine) {
+        case Engine::SQLite: return sqlite;
+        case Engine::PostgreSQL: return postgresql;
+        case Engine::None: break;
+    }
+    throw EDatabaseError("there is no schema script for this kind of database");
+}
+
+std::string tablesScript(Engine engine) {
+    const std::string& s = script(engine);
+    return s.substr(0, s.find(kIndexMarker));
+}
+
+std::vector<std::string> indexStatements(Engine engine) {
+    const std::string& s = script(engine);
+    size_t at = s.find(kIndexMarker);
+    std::vector<std::string> out;
+    if (at == std::string::npos) return out;
+    at = s.find('\n', at);
+    while (at != std::string::npos && at < s.size()) {
+        size_t end = s.find('\n', at + 1);
+        std::string line = s.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+        if (line.rfind("CREATE", 0) == 0) {
+            while (!line.empty() && (line.back() == ';' || line.back() == ' ' || line.back() == '\r'))
+                line.pop_back();
+            out.push_back(line);
+        }
+        at = end;
+    }
+    return out;
+}
+
+std::vector<std::string> indexNames(Engine engine) {
+    std::vector<std::string> names;
+    for (const std::string& st : indexStatements(engine)) {
+        // CREATE INDEX IF NOT EXISTS NAME ON ...
+        const std::string key = "EXISTS ";
+        size_t b = st.find(key);
+        if (b == std::string::npos) continue;
+        b += key.size();
+        names.push_back(st.substr(b, st.find(' ', b) - b));
+    }
+    return names;
+}
+
+const std::vector<std::string>& tableNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        const std::string& s = script(Engine::SQLite);
+        const std::string key = "CREATE TABLE ";
+        for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + 1)) {
+            size_t b = at + key.size();
+            out.push_back(s.substr(b, s.find_first_of(" (", b) - b));
+        }
+        return out;
+    }();
+    return names;
+}
+
+std::vector<std::string> existingTables(Connection& connection) {
+    platform::db::ResultSet rs =
+        connection.engine() == Engine::PostgreSQL
+            ? connection.query("SELECT table_name::text FROM information_schema.tables "
+                               "WHERE table_schema = current_schema()")
+            : connection.query("SELECT name FROM sqlite_master WHERE type = 'table'");
+    std::set<std::string> present;
+    for (const auto& row : rs.rows) present.insert(upper(row[0].asString()));
+    std::vector<std::string> out;
+    for (const std::string& t : tableNames())
+        if (present.count(t)) out.push_back(t);
+    return out;
+}
+
+void createIndexes(Connection& connection) {
+    for (const std::string& st : indexStatements(connection.engine())) connection.execute(st);
+}
+
+void dropIndexes(Connection& connection) {
+    for (const std::string& name : indexNames(connection.engine()))
+        connection.execute("DROP INDEX IF EXISTS " + name);
+}
+
+void createTables(Connection& connection, bool withIndexes) {
+    connection.execute(tablesScript(connection.engine()));
+    if (withIndexes) createIndexes(connection);
+}
+
+void createSchema(Connection& connection, bool force, bool withIndexes) {
+    std::vector<std::string> existing = existingTables(connection);
+    if (!existing.empty() && !force)
+        throw EDatabaseError("the database already has tables of the desk schema (" +
+                             joined(existing) + "); replacing them loses their rows and needs "
+                             "to be asked for (deskdb init --force)");
+    Transaction tx(connection);
+    for (const std::string& t : existing) connection.execute("DROP TABLE " + t);
+    createTables(connection, withIndexes);
+    tx.commit();
+}
+
+// ---------------------------------------------------------------------------
+// Check
+
+namespace {
+
+enum class Kind { Text, Number, DateTime, Other };
+
+struct Column {
+    Kind kind = Kind::Other;
+    int width = 0;  // texts; 0 = unbounded
+};
+
+using Model = std::map<std::string, std::map<std::string, Column>>;  // table -> column
+
+const char* kindName(Kind k) {
+    switch (k) {
+        case Kind::Text: return "text";
+        case Kind::Number: return "number";
+        case Kind::DateTime: return "date-time";
+        case Kind::Other: break;
+    }
+    return "other";
+}
+
+Column fromSqliteDecl(const std::string& declared) {
+    std::string d = upper(declared);
+    Column c;
+    if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos) {
+        c.kind = Kind::Text;
+        size_t open = d.find('(');
+        if (open != std::string::npos) c.width = std::atoi(d.c_str() + open + 1);
+    } else if (d.find("TIMESTAMP") != std::string::npos || d.find("DATE") != std::string::npos) {
+        c.kind = Kind::DateTime;
+    } else if (d.find("INT") != std::string::npos || d.find("REAL") != std::string::npos ||
+               d.find("NUM") != std::string::npos || d.find("DOUB") != std::string::npos ||
+               d.find("FLOA") != std::string::npos || d.find("DEC") != std::string::npos) {
+        c.kind = Kind::Number;
+    }
+    return c;
+}
+
+Column fromPgType(const std::string& dataType, const platform::Variant& length) {
+    Column c;
+    if (dataType == "character varying" || dataType == "character" || dataType == "text") {
+        c.kind = Kind::Text;
+        c.width = length.isEmpty() ? 0 : static_cast<int>(length.asInteger());
+    } else if (dataType.rfind("timestamp", 0) == 0 || dataType == "date") {
+        c.kind = Kind::DateTime;
+    } else if (dataType == "numeric" || dataType == "integer" || dataType == "bigint" ||
+               dataType == "smallint" || dataType == "double precision" || dataType == "real") {
+        c.kind = Kind::Number;
+    }
+    return c;
+}
+
+Model readModel(Connection& connection) {
+    Model m;
+    if (connection.engine() == Engine::PostgreSQL) {
+        auto rs = connection.query(
+            "SELECT table_name::text, column_name::text, data_type::text, "
+            "character_maximum_length::integer "
+            "FROM information_schema.columns WHERE table_schema = current_schema()");
+        for (const auto& r : rs.rows)
+            m[upper(r[0].asString())][upper(r[1].asString())] = fromPgType(r[2].asString(), r[3]);
+        return m;
+    }
+    auto tables = connection.query("SELECT name FROM sqlite_master WHERE type = 'table'");
+    for (const auto& t : tables.rows) {
+        std::vector<platform::db::Parameter> p(1);
+        p[0].name = "P_TABLE";
+        p[0].setAsString(t[0].asString());
+        auto cols = connection.query("SELECT name, type FROM pragma_table_info(:P_TABLE)", p);
+        auto& table = m[upper(t[0].asString())];
+        for (const auto& c : cols.rows) table[upper(c[0].asString())] = fromSqliteDecl(c[1].asString());
+    }
+    return m;
+}
+
+std::set<std::string> readIndexes(Connection& connection) {
+    auto rs = connection.engine() == Engine::PostgreSQL
+                  ? connection.query("SELECT indexname::text FROM pg_indexes "
+                                     "WHERE schemaname = current_schema()")
+                  : connection.query("SELECT name FROM sqlite_master WHERE type = 'index'");
+    std::set<std::string> out;
+    for (const auto& r : rs.rows) out.insert(upper(r[0].asString()));
+    return out;
+}
+
+// What the schema should hold: read back from the SQLite script run on an
+// in-memory database, so the check and the scripts never drift apart.
+const Model& expectedModel() {
+    static Model model;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Connection mem;
+        mem.connectionString = "sqlite::memory:";
+        mem.open();
+        mem.execute(tablesScript(Engine::SQLite));
+        model = readModel(mem);
+    });
+    return model;
+}
+
+}  // namespace
+
+std::vector<std::string> checkSchema(Connection& connection) {
+    const Model& want = expectedModel();
+    const Model have = readModel(connection);
+    std::vector<std::string> problems;
+    for (const std::string& table : tableNames()) {
+        auto t = have.find(table);
+        if (t == have.end()) {
+            problems.push_back("missing table " + table);
+            continue;
+        }
+        for (const auto& [name, column] : want.at(table)) {
+            auto c = t->second.find(name);
+            if (c == t->second.end()) {
+                problems.push_back("missing column " + table + "." + name);
+                continue;
+            }
+            const Column& got = c->second;
+            if (got.kind != column.kind) {
+                problems.push_back("column " + table + "." + name + " is " + kindName(got.kind) +
+                                   ", the schema has " + kindName(column.kind));
+            } else if (column.kind == Kind::Text && got.width != 0 && got.width < column.width) {
+                problems.push_back("column " + table + "." + name + " holds up to " +
+                                   std::to_string(got.width) + " characters, the schema has " +
+                                   std::to_string(column.width));
+            }
+        }
+    }
+    std::set<std::string> indexes = readIndexes(connection);
+    for (const std::string& name : indexNames(connection.engine()))
+        if (!indexes.count(upper(name))) problems.push_back("missing index " + name);
+    if (connection.engine() == Engine::PostgreSQL) {
+        auto rs = connection.query(
+            "SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+            "WHERE p.proname = 'atualiza_saldo_cons_fkb' AND n.nspname = current_schema() "
+            "AND p.prokind = 'p'");
+        if (rs.rows.empty() || rs.rows[0][0].asInteger() == 0)
+            problems.push_back("missing procedure ATUALIZA_SALDO_CONS_FKB");
+    }
+    return problems;
+}
+
+}  // namespace schema

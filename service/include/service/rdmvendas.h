@@ -1,0 +1,113 @@
+#pragma once
+// The sales data module: the module's one database connection, every
+// statement the data service runs, their dialect stores and the buffers for
+// packets that callers hand in. One instance, rdmVendas, serves every call.
+#include <map>
+#include <string>
+
+#include "platform/data/clientdataset.h"
+#include "platform/db/database.h"
+#include "service/export.h"
+#include "service/statements.h"
+
+namespace service {
+
+// Holds one text of a statement per engine and puts the text of the engine in
+// use into the statement it is bound to.
+class TADOSqlStorage {
+public:
+    std::string name;
+    void bind(platform::db::Query* query);
+    void bind(platform::db::Command* command);
+    void setText(platform::db::Engine engine, const std::string& text);
+    const std::string& text(platform::db::Engine engine) const;
+    // Puts the engine's text into the bound statement (nothing when it has none).
+    void apply(platform::db::Engine engine);
+
+private:
+    platform::db::Query* query_ = nullptr;
+    platform::db::Command* command_ = nullptr;
+    std::map<platform::db::Engine, std::string> texts_;
+};
+
+}  // namespace service
+
+class TrdmVendas {
+public:
+    TrdmVendas();
+    ~TrdmVendas();
+    TrdmVendas(const TrdmVendas&) = delete;
+    TrdmVendas& operator=(const TrdmVendas&) = delete;
+
+    // Connection: the connection string is taken from the common library before
+    // every connect; the session is prepared after every connect.
+    platform::db::Connection adcVendas;
+    void adcVendasBeforeConnect(platform::db::Connection& connection);
+    void adcVendasAfterConnect(platform::db::Connection& connection);
+
+    void MtsDataModuleActivate();    // connects
+    void MtsDataModuleDeactivate();  // disconnects
+
+    // Transactions on adcVendas: begun only when none is open; committed or
+    // rolled back only when one is open.
+    void StartTrans();
+    void CommitTrans();
+    void RollbackTrans();
+
+    // ---- consumer, history and address queries
+    platform::db::Query AdqBaixaTConsumid, adqHistoricoVendas, adqHistItemVenda, adqHistoricoPed,
+        adqHistItemPed, adqEnderecos, adqTodosCons, adqStatusCons, adqEndeFili, adqCliDlv;
+    // ---- numbering
+    platform::db::Query adqDsComanda;
+    // ---- order recording
+    platform::db::Command acmVendaRest, acmAbreComanda;
+    platform::db::Query adqImpAutCupQor;
+    // ---- order maintenance
+    platform::db::Command acmCancItComandaVen, acmCancComandaVen, acmCancVendaRest,
+        acmCancMovCaixaDlv, acmUpdEndEntr;
+    platform::db::Query adqVerificaStatus2, adqVerificaStatus;
+    platform::db::Command acmUpdComandaAux, acmUpdDataEntrega, acmUpdDataHoraEntrega,
+        acmUpdComandaVen, acmUpdOrigemPed, acmUpdNumPed;
+    platform::db::Query adqValPedExiste;
+    platform::db::Command acmUpdItComandaVen;
+    // ---- payments
+    platform::db::Query adqBuscaPagamento, adqTotalVenda, adqTotalPagto;
+    platform::db::Command acmAlteraTroco;
+    platform::db::Query adqTipoRece;
+    platform::db::Command acmCriaMovCaixaDlv;
+    platform::db::Query adqMaxMovCaixaDlv;
+    platform::db::Command acmCriaMovCaixaEnc;
+    // ---- quantity discounts
+    platform::db::Query adqSubGrProd, adqDescQtdeSub;
+    platform::db::Command acmUpdDescQtdeSub;
+    // ---- consumer credit
+    platform::db::Query adqParaVend;
+    platform::db::Command acmCriaMovCaixa, acmInsEXTRATOCONS;
+    platform::db::Query adqMinDtMovExtCons, adqFamiliaSaldo;
+    // The balance procedure; one call for every engine of ours (SQLite runs a
+    // registered routine under the same name).
+    platform::db::StoredProc ads_Atualiza_Saldo_Cons_Fkb;
+
+    // ---- dialect stores
+    service::TADOSqlStorage assBaixaTConsumid, assHistoricoVendas, assHistItemVenda,
+        assHistoricoPed, assHistItemPed, assEnderecos, assTodosCons, assStatusCons, assDsComanda,
+        assUpdDataEntrega, assTotalVenda, assTipoRece, adsInsEXTRATOCONS;
+
+    // ---- buffers for packets handed in, and the result row of order recording
+    platform::ClientDataSet cdsEndereco, cdsMovCaixa, cdsMovCaixa2, cdsRetorno;
+
+    // Component lookup by name (nullptr when there is none).
+    platform::db::Query* findQuery(const std::string& name);
+    platform::db::Command* findCommand(const std::string& name);
+    service::TADOSqlStorage* findStore(const std::string& name);
+
+private:
+    void registerComponents();
+    void loadStatementTexts();
+    std::map<std::string, platform::db::Query*> queries_;
+    std::map<std::string, platform::db::Command*> commands_;
+    std::map<std::string, service::TADOSqlStorage*> stores_;
+};
+
+// The one instance; empty until the screen's start-up creates it.
+extern TrdmVendas* rdmVendas;

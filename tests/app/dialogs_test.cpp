@@ -1,0 +1,239 @@
+// The reference host's dialogs, driven offscreen as an attendant would.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "app/calendar_dialog.h"
+#include "app/dataset_model.h"
+#include "app/keypad_dialog.h"
+#include "app/qt_dialogs.h"
+#include "app/qt_host.h"
+#include "app/search_dialog.h"
+#include "modal.h"
+#include "platform/data/clientdataset.h"
+
+namespace {
+
+using apptest::whenModal;
+using apptest::whenModalOver;
+
+QPushButton* buttonWithText(QWidget* w, const QString& text) {
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+QStringList buttonTexts(QWidget* w) {
+    QStringList texts;
+    for (QPushButton* b : w->findChildren<QPushButton*>()) texts << b->text();
+    texts.sort();
+    return texts;
+}
+
+TEST(MessageDialog, QuestionOffersSimAndNaoWithTheAskedDefault) {
+    app::QtDialogs dialogs;
+    for (bool defaultYes : {true, false}) {
+        QStringList seen;
+        QString defaultText;
+        whenModal([&](QWidget* box) {
+            seen = buttonTexts(box);
+            auto* mb = qobject_cast<QMessageBox*>(box);
+            defaultText = mb->defaultButton()->text();
+            QTest::keyClick(box, Qt::Key_Return);  // takes the default
+        });
+        const bool answer = dialogs.showMessage("Confirma o pedido?", 1, defaultYes);
+        EXPECT_EQ(seen, (QStringList{"Não", "Sim"}));
+        EXPECT_EQ(defaultText, defaultYes ? "Sim" : "Não");
+        EXPECT_EQ(answer, defaultYes);
+    }
+}
+
+TEST(MessageDialog, EscapeDeclinesAQuestion) {
+    app::QtDialogs dialogs;
+    whenModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_FALSE(dialogs.showMessage("Confirma?", 1, true));
+}
+
+TEST(MessageDialog, InformingKindsShowOneOkAndTheirIcon) {
+    app::QtDialogs dialogs;
+    const std::pair<int, QMessageBox::Icon> kinds[] = {
+        {0, QMessageBox::Information}, {2, QMessageBox::Warning}, {3, QMessageBox::Critical}};
+    for (auto [kind, icon] : kinds) {
+        QStringList seen;
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QString text;
+        whenModal([&](QWidget* box) {
+            auto* mb = qobject_cast<QMessageBox*>(box);
+            seen = buttonTexts(box);
+            shown = mb->icon();
+            text = mb->text();
+            mb->defaultButton()->click();
+        });
+        dialogs.showMessage("Operação bloqueada.", kind, false);
+        EXPECT_EQ(seen, QStringList{"OK"}) << kind;
+        EXPECT_EQ(shown, icon) << kind;
+        EXPECT_EQ(text, "Operação bloqueada.");
+    }
+}
+
+TEST(MessageDialog, MethodFailureNamesFunctionUnitAndDetail) {
+    app::QtDialogs dialogs;
+    QString text, info;
+    whenModal([&](QWidget* box) {
+        auto* mb = qobject_cast<QMessageBox*>(box);
+        text = mb->text();
+        info = mb->informativeText();
+        mb->defaultButton()->click();
+    });
+    dialogs.showMethodFailure("getPedidos", "Cli_Ped04700", "0001-12", "no such table: VENDAREST");
+    EXPECT_EQ(text, "no such table: VENDAREST");
+    EXPECT_TRUE(info.contains("getPedidos"));
+    EXPECT_TRUE(info.contains("Cli_Ped04700"));
+    EXPECT_TRUE(info.contains("0001-12"));
+}
+
+TEST(Keypad, TypesDigitsOnlyUpToTheMaximumLength) {
+    app::KeypadDialog keypad("Número de Telefone", "Informe o telefone",
+                             "Telefone deve ser informado", 11);
+    whenModal([](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>("edtValor");
+        QTest::keyClicks(edit, "11a9(8)7654321099");
+        buttonWithText(dialog, "OK")->click();
+    });
+    ASSERT_EQ(keypad.exec(), QDialog::Accepted);
+    EXPECT_EQ(keypad.value(), "11987654321");
+}
+
+TEST(Keypad, ButtonsTypeAndEmptyValueIsRefusedWithItsMessage) {
+    app::KeypadDialog keypad("Altera Número Pedido", "Informe o número do pedido.",
+                             "O número do pedido deve ser informado.", 10);
+    QString refusal;
+    whenModal([&](QWidget* dialog) {
+        whenModalOver(dialog, [&, dialog](QWidget* box) {
+            refusal = qobject_cast<QMessageBox*>(box)->text();
+            qobject_cast<QMessageBox*>(box)->buttons().first()->click();
+            buttonWithText(dialog, "4")->click();
+            buttonWithText(dialog, "2")->click();
+            buttonWithText(dialog, "OK")->click();
+        });
+        buttonWithText(dialog, "OK")->click();  // empty: refused
+    });
+    ASSERT_EQ(keypad.exec(), QDialog::Accepted);
+    EXPECT_EQ(refusal, "O número do pedido deve ser informado.");
+    EXPECT_EQ(keypad.value(), "42");
+}
+
+TEST(Keypad, HostAnswersFalseAndKeepsTheTextWhenCancelled) {
+    platform::db::Connection db;
+    app::QtHost qtHost(db, "/tmp");
+    std::string value = "119";
+    whenModal([](QWidget* dialog) { buttonWithText(dialog, "Cancelar")->click(); });
+    EXPECT_FALSE(qtHost.TecladoNumerico(value, "t", "p", "e", 11, 0, 1, 0, 0, 0));
+    EXPECT_EQ(value, "119");
+}
+
+class SearchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ds.name = "adqConsumidor";
+        ds.addFieldDef("CDCONSUMIDOR", platform::FieldType::String, 21, "Código");
+        ds.addFieldDef("NMCONSUMIDOR", platform::FieldType::String, 50, "Nome");
+        ds.addFieldDef("CDCLIENTE", platform::FieldType::String, 21, "Cliente", false);
+        ds.createDataSet();
+        const char* rows[][3] = {
+            {"1", "Ana Souza", "C1"}, {"2", "Bruno Lima", "C1"}, {"3", "Ana Paula", "C2"}};
+        for (auto& r : rows) {
+            ds.append();
+            ds.fieldByName("CDCONSUMIDOR").setAsString(r[0]);
+            ds.fieldByName("NMCONSUMIDOR").setAsString(r[1]);
+            ds.fieldByName("CDCLIENTE").setAsString(r[2]);
+            ds.post();
+        }
+        ds.first();
+    }
+    platform::ClientDataSet ds;
+};
+
+TEST_F(SearchTest, ListsVisibleFieldsWithTheirLabels) {
+    app::DataSetModel model(ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Código");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Nome");
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "Ana Paula");
+}
+
+TEST_F(SearchTest, TypingNarrowsAndThePickedRowBecomesCurrent) {
+    app::SearchDialog dialog(ds);
+    int shownAfterTyping = -1;
+    whenModal([&](QWidget*) {
+        QTest::keyClicks(dialog.searchBox(), "ana");
+        shownAfterTyping = dialog.table()->model()->rowCount();
+        dialog.table()->selectRow(1);  // the second "Ana"
+        buttonWithText(&dialog, "OK")->click();
+    });
+    ASSERT_TRUE(dialog.pick());
+    EXPECT_EQ(shownAfterTyping, 2);
+    EXPECT_EQ(ds.fieldByName("CDCONSUMIDOR").asString(), "3");
+}
+
+TEST_F(SearchTest, CancelLeavesTheCurrentRow) {
+    ds.setRecNo(2);
+    app::SearchDialog dialog(ds);
+    whenModal([&](QWidget*) { buttonWithText(&dialog, "Cancelar")->click(); });
+    EXPECT_FALSE(dialog.pick());
+    EXPECT_EQ(ds.recNo(), 2);
+}
+
+TEST(Calendar, AnswersTheRegionalShortDateOrNothing) {
+    app::CalendarDialog dialog;
+    dialog.calendar()->setSelectedDate(QDate(2026, 12, 24));
+    whenModal([&](QWidget*) { buttonWithText(&dialog, "OK")->click(); });
+    EXPECT_EQ(dialog.choose(), "24/12/2026");
+    whenModal([&](QWidget*) { buttonWithText(&dialog, "Cancelar")->click(); });
+    EXPECT_EQ(dialog.choose(), "");
+}
+
+TEST(Placeholders, SayNotAvailableAndAnswerNothingDone) {
+    platform::db::Connection db;
+    app::QtHost qtHost(db, "/tmp");
+    std::vector<std::string> logged;
+    qtHost.log = [&](const std::string& line) { logged.push_back(line); };
+    QStringList shown;
+    auto closeNext = [&] {
+        whenModal([&](QWidget* box) {
+            shown << qobject_cast<QMessageBox*>(box)->text();
+            qobject_cast<QMessageBox*>(box)->buttons().first()->click();
+        });
+    };
+    platform::Variant result = platform::Variant::array(10);
+    closeNext();
+    qtHost.VendaCons(platform::VariantArray(10, platform::Variant("")), 9, result);
+    EXPECT_EQ(result, platform::Variant::array(10));
+    host::RecebimentoArgs args;
+    closeNext();
+    EXPECT_FALSE(qtHost.Recebimento(args));
+    std::string answer;
+    closeNext();
+    qtHost.CriaTelaPed04800({}, -1, result, answer);
+    EXPECT_EQ(answer, "SAIR");
+    platform::Variant payment("x");
+    closeNext();
+    qtHost.CriaTelaPed04702({}, -1, result, payment);
+    EXPECT_TRUE(payment.isUnassigned());
+    closeNext();
+    EXPECT_FALSE(qtHost.VerificaAcesso(10, "0001", answer));
+    EXPECT_EQ(shown.size(), 5);
+    for (const QString& text : shown)
+        EXPECT_TRUE(text.contains("not available in the reference host"));
+    EXPECT_EQ(qtHost.VerificaStatusGaveta("0", ""), 0);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Pieces of desk-host that need no display: the result line, the program
+// folder, the settings file and finding the module.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/desk_module.h"
+#include "app/host_settings.h"
+#include "app/result_log.h"
+
+namespace {
+
+using platform::Variant;
+using platform::VariantArray;
+
+TEST(ResultLine, FormatsEachKindOfSlot) {
+    struct Case {
+        Variant value;
+        std::string line;
+    };
+    const Case cases[] = {
+        {Variant("VENDA_DELIVERY"), "\"VENDA_DELIVERY\""},
+        {Variant(true), "true"},
+        {Variant(false), "false"},
+        {Variant(), "null"},
+        {Variant::null(), "null"},
+        {Variant(7), "7"},
+        {Variant("a\"b\\c\n"), "\"a\\\"b\\\\c\\n\""},
+        {Variant("São João"), "\"São João\""},
+        {Variant(VariantArray{}), "[]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::formatResult(c.value), c.line) << c.line;
+}
+
+TEST(ResultLine, TheExitResultOfTheDesk) {
+    VariantArray items(11, Variant(""));
+    items[0] = "VENDA_DELIVERY";
+    items[7] = "B";
+    items[9] = false;
+    items[10] = false;
+    EXPECT_EQ(app::formatResult(Variant(items)),
+              R"(["VENDA_DELIVERY","","","","","","","B","",false,false])");
+}
+
+TEST(ProgramFolder, OptionThenSettingThenExecutableFolder) {
+    app::HostSettings settings;
+    EXPECT_EQ(app::resolveProgramFolder("", settings, "/opt/till/bin"), "/opt/till/bin");
+    settings.programFolder = "/srv/till/";
+    EXPECT_EQ(app::resolveProgramFolder("", settings, "/opt/till/bin"), "/srv/till");
+    EXPECT_EQ(app::resolveProgramFolder("/tmp/x/../y", settings, "/opt/till/bin"), "/tmp/y");
+}
+
+TEST(HostSettingsFile, SavedSettingsReadBack) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("sub/desk-host.ini");
+    app::HostSettings s = app::HostSettings::load(file);
+    EXPECT_FALSE(s.existed);
+    s.connection = "sqlite:/tmp/desk.db";
+    s.programFolder = "/tmp/till";
+    s.save();
+    const app::HostSettings back = app::HostSettings::load(file);
+    EXPECT_TRUE(back.existed);
+    EXPECT_EQ(back.connection, s.connection);
+    EXPECT_EQ(back.programFolder, s.programFolder);
+}
+
+TEST(DeskModuleLoad, LooksInTheBuildTreeFirst) {
+    const QStringList paths = app::DeskModule::candidatePaths("/b/app");
+    ASSERT_EQ(paths.size(), 3);
+    EXPECT_EQ(paths[0], "/b/entry/libped04700.so");
+    EXPECT_EQ(paths[1], "/b/app/libped04700.so");
+}
+
+TEST(DeskModuleLoad, MissingOrWrongFileIsReportedByName) {
+    QTemporaryDir dir;
+    host::HostServices services;
+    app::DeskModule missing;
+    try {
+        missing.load("", dir.path(), &services);
+        FAIL() << "no module there";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("libped04700.so was not found"), std::string::npos);
+    }
+    QFile junk(dir.filePath("libped04700.so"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library");
+    junk.close();
+    app::DeskModule wrong;
+    EXPECT_THROW(wrong.load("", dir.path(), &services), std::runtime_error);
+    EXPECT_FALSE(wrong.loaded());
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// deskdb: creates, fills and checks a delivery desk database.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/conexao.h"
+#include "host/proxcodigo.h"
+#include "platform/data/datetime.h"
+#include "schema/schema.h"
+
+namespace {
+
+using platform::db::Connection;
+
+constexpr const char* kUsage =
+    "usage: deskdb COMMAND URL [options]\n"
+    "  URL is sqlite:PATH or a libpq URI (postgresql://...)\n"
+    "commands:\n"
+    "  init URL [--force]     create the schema; --force replaces existing tables (rows are lost)\n"
+    "  demo URL               load the demo branch (docs/demo-data.md)\n"
+    "  synth URL --consumers N --orders-per-consumer M\n"
+    "                         fill a large synthetic branch (one transaction)\n"
+    "  check URL              report missing tables, columns, indexes and procedures\n";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+int64_t number(const std::string& option, const std::string& text) {
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 0)
+        throw UsageError(option + " needs a whole number, not '" + text + "'");
+    return v;
+}
+
+std::unique_ptr<Connection> connect(const std::string& url) {
+    auto c = std::make_unique<Connection>();
+    c->name = "deskdb";
+    c->connectionString = url;
+    c->open();
+    host::SetADODBSession(*c);
+    return c;
+}
+
+int cmdInit(const std::string& url, const std::vector<std::string>& opts) {
+    bool force = false;
+    for (const std::string& o : opts) {
+        if (o == "--force") force = true;
+        else throw UsageError("init: unknown option " + o);
+    }
+    auto c = connect(url);
+    schema::createSchema(*c, force);
+    std::cout << "schema created in " << platform::db::redactConnectionString(url) << "\n";
+    return 0;
+}
+
+int cmdDemo(const std::string& url, const std::vector<std::string>& opts) {
+    if (!opts.empty()) throw UsageError("demo: unknown option " + opts[0]);
+    auto c = connect(url);
+    schema::loadDemo(*c);
+    std::cout << "demo branch " << schema::kDemoFilial << " loaded\n";
+    return 0;
+}
+
+int cmdSynth(const std::string& url, const std::vector<std::string>& opts) {
+    int64_t consumers = -1, orders = -1;
+    for (size_t i = 0; i < opts.size(); ++i) {
+        const std::string& o = opts[i];
+        if ((o == "--consumers" || o == "--orders-per-consumer") && i + 1 < opts.size()) {
+            (o == "--consumers" ? consumers : orders) = number(o, opts[++i]);
+        } else {
+            throw UsageError("synth: unknown or incomplete option " + o);
+        }
+    }
+    if (consumers < 0 || orders < 0)
+        throw UsageError("synth needs --consumers N and --orders-per-consumer M");
+    auto c = connect(url);
+    const auto start = std::chrono::steady_clock::now();
+    auto progress = [&](const std::string& what, int64_t done, int64_t total) {
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(stderr, "\r%-10s %lld/%lld  %.1f s   ", what.c_str(),
+                     static_cast<long long>(done), static_cast<long long>(total), s);
+        if (what == "indexes" && done == total) std::fputc('\n', stderr);
+        std::fflush(stderr);
+    };
+    schema::SynthResult r = schema::synth(*c, consumers, orders, progress);
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("synthetic branch %s: %lld consumers, %lld orders, %lld items in %.1f s%s\n",
+                schema::kSynthFilial, static_cast<long long>(r.consumers),
+                static_cast<long long>(r.orders), static_cast<long long>(r.items), s,
+                r.indexesRebuilt ? " (indexes built after the rows)" : "");
+    return 0;
+}
+
+int cmdCheck(const std::string& url, const std::vector<std::string>& opts) {
+    if (!opts.empty()) throw UsageError("check: unknown option " + opts[0]);
+    auto c = connect(url);
+    std::vector<std::string> problems = schema::checkSchema(*c);
+    for (const std::string& p : problems) std::cout << p << "\n";
+    if (!problems.empty()) {
+        std::cerr << "deskdb: " << problems.size() << " problem(s) found\n";
+        return 1;
+    }
+    std::cout << "schema complete\n";
+    return 0;
+}
+
+// Not listed in the usage: draws order, tab and description numbers for the
+// concurrency tests, one per line ("V n", "C n", "D n"), every third round
+// inside a transaction as order recording does.
+int cmdDrawNumbers(const std::string& url, const std::vector<std::string>& opts) {
+    std::string branch = "0001";
+    int64_t rounds = 50;
+    for (size_t i = 0; i + 1 < opts.size(); i += 2) {
+        if (opts[i] == "--branch") branch = opts[i + 1];
+        else if (opts[i] == "--rounds") rounds = number(opts[i], opts[i + 1]);
+        else throw UsageError("draw-numbers: unknown option " + opts[i]);
+    }
+    auto c = connect(url);
+    host::TdtmQorProxCodigo numbers(*c);
+    const platform::DateTime now = platform::DateTime::now();
+    for (int64_t r = 0; r < rounds; ++r) {
+        const bool tx = r % 3 == 0;
+        if (tx) c->beginTrans();
+        std::string v = numbers.PrxVendaRest(branch);
+        std::string t = numbers.PrxComandaVen(branch);
+        std::string d = numbers.PrxDsComanda(branch, now);
+        if (tx) c->commitTrans();
+        std::cout << "V " << v << "\nC " << t << "\nD " << d << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::cout << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    try {
+        if (args.size() < 2) throw UsageError(args[0] + " needs a URL");
+        const std::string& cmd = args[0];
+        const std::string& url = args[1];
+        std::vector<std::string> opts(args.begin() + 2, args.end());
+        if (cmd == "init") return cmdInit(url, opts);
+        if (cmd == "demo") return cmdDemo(url, opts);
+        if (cmd == "synth") return cmdSynth(url, opts);
+        if (cmd == "check") return cmdCheck(url, opts);
+        if (cmd == "draw-numbers") return cmdDrawNumbers(url, opts);
+        throw UsageError("unknown command " + cmd);
+    } catch (const UsageError& e) {
+        std::cerr << "deskdb: " << e.what() << "\n" << kUsage;
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "deskdb: " << e.what() << "\n";
+        return 1;
+    }
+}
