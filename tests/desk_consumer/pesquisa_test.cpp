@@ -15,12 +15,6 @@ using testsupport::Answer;
 
 class PesquisaTest : public TelaTest {};
 
-Answer escolhe(const std::string& consumidor) {
-    return Answer::yes().withDataSet([consumidor](ClientDataSet& ds) {
-        ASSERT_TRUE(ds.locate("CDCONSUMIDOR", Variant(consumidor)));
-    });
-}
-
 TEST_P(PesquisaTest, SearchOffersTheWholeListAndIdentifiesTheChoice) {
     ASSERT_TRUE(tela().ValidaConsumidor("11911110001", "", ""));
     int linhasOferecidas = 0;
