@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +59,21 @@ SearchDialog::SearchDialog(platform::ClientDataSet& dataSet, QWidget* parent)
         const QModelIndex current = proxy_->mapFromSource(model_->index(dataSet_.recNo() - 1, 0));
         table_->selectRow(current.row());
     }
+    search_->installEventFilter(this);
     search_->setFocus();
+}
+
+// Up and down in the search box move through the list while typing.
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == search_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+            key == Qt::Key_PageDown) {
+            QCoreApplication::sendEvent(table_, event);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SearchDialog::accept() {

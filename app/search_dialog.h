@@ -28,6 +28,7 @@ class SearchDialog : public QDialog {
 
   private:
     void accept() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     platform::ClientDataSet& dataSet_;
     DataSetModel* model_;

@@ -1,10 +1,24 @@
 // The sales data module: components, statement texts and transactions.
 #include "service/rdmvendas.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <utility>
 
+#include "host/conexao.h"
+
 TrdmVendas* rdmVendas = nullptr;
+
+namespace {
+// Whether the text's first word is `word` (any case).
+bool startsWithWord(const std::string& text, const std::string& word) {
+    size_t i = text.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos || text.size() - i < word.size()) return false;
+    for (size_t k = 0; k < word.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(text[i + k])) != word[k]) return false;
+    return true;
+}
+}  // namespace
 
 namespace service {
 
@@ -36,35 +50,6 @@ StatementTexts::StatementTexts(std::initializer_list<StatementText> texts) {
 }
 
 const std::vector<StatementText>& registeredStatements() { return registry(); }
-
-// ---------------------------------------------------------------- dialect store
-
-void TADOSqlStorage::bind(platform::db::Query* query) {
-    query_ = query;
-    command_ = nullptr;
-}
-
-void TADOSqlStorage::bind(platform::db::Command* command) {
-    command_ = command;
-    query_ = nullptr;
-}
-
-void TADOSqlStorage::setText(platform::db::Engine engine, const std::string& text) {
-    texts_[engine] = text;
-}
-
-const std::string& TADOSqlStorage::text(platform::db::Engine engine) const {
-    static const std::string none;
-    auto it = texts_.find(engine);
-    return it == texts_.end() ? none : it->second;
-}
-
-void TADOSqlStorage::apply(platform::db::Engine engine) {
-    auto it = texts_.find(engine);
-    if (it == texts_.end()) return;
-    if (query_ && query_->sql() != it->second) query_->setSQL(it->second);
-    if (command_ && command_->commandText() != it->second) command_->setCommandText(it->second);
-}
 
 }  // namespace service
 
@@ -107,7 +92,7 @@ void TrdmVendas::registerComponents() {
         command.connection = &adcVendas;
         commands_[name] = &command;
     };
-    auto s = [this](service::TADOSqlStorage& store, const char* name) {
+    auto s = [this](host::TADOSqlStorage& store, const char* name) {
         store.name = name;
         stores_[name] = &store;
     };
@@ -188,12 +173,22 @@ void TrdmVendas::loadStatementTexts() {
             else command->setCommandText(t.sqlite);
             continue;
         }
-        service::TADOSqlStorage* store = findStore(t.store);
+        host::TADOSqlStorage* store = findStore(t.store);
         if (!store) throw std::logic_error("TrdmVendas has no dialect store named " + t.store);
-        if (query) store->bind(query);
-        else store->bind(command);
-        store->setText(platform::db::Engine::SQLite, t.sqlite);
-        store->setText(platform::db::Engine::PostgreSQL, t.postgresql);
+        using Role = host::TADOSqlStorage::Role;
+        Role role = Role::QuerySQL;
+        if (query) {
+            store->ADOQuery = query;
+        } else if (startsWithWord(t.sqlite, "INSERT")) {
+            store->ADOCmdInsert = command;
+            role = Role::InsertCommand;
+        } else {
+            store->ADOCmdUpdate = command;
+            role = Role::UpdateCommand;
+        }
+        store->setText(platform::db::engineName(platform::db::Engine::SQLite), role, t.sqlite);
+        store->setText(platform::db::engineName(platform::db::Engine::PostgreSQL), role,
+                       t.postgresql);
     }
 }
 
@@ -207,18 +202,22 @@ platform::db::Command* TrdmVendas::findCommand(const std::string& name) {
     return it == commands_.end() ? nullptr : it->second;
 }
 
-service::TADOSqlStorage* TrdmVendas::findStore(const std::string& name) {
+host::TADOSqlStorage* TrdmVendas::findStore(const std::string& name) {
     auto it = stores_.find(name);
     return it == stores_.end() ? nullptr : it->second;
 }
 
-void TrdmVendas::adcVendasBeforeConnect(platform::db::Connection& /*connection*/) {
-    // The connection string comes from the common library's settings.
+void TrdmVendas::adcVendasBeforeConnect(platform::db::Connection& connection) {
+    connection.connectionString = host::_GetStringConexQor("");
 }
 
 void TrdmVendas::adcVendasAfterConnect(platform::db::Connection& connection) {
-    // Every statement with a dialect store takes the text of the engine in use.
-    for (auto& [name, store] : stores_) store->apply(connection.engine());
+    host::SetADODBSession(connection);
+    // Every statement with a dialect store takes the text of the engine
+    // actually reached, whatever the settings said before the connect.
+    for (auto& [name, store] : stores_)
+        if (store->ADOQuery || store->ADOCmdUpdate || store->ADOCmdInsert)
+            store->apply(connection.engine());
 }
 
 void TrdmVendas::MtsDataModuleActivate() { adcVendas.setConnected(true); }

@@ -184,6 +184,18 @@ TEST_F(SearchTest, TypingNarrowsAndThePickedRowBecomesCurrent) {
     EXPECT_EQ(ds.fieldByName("CDCONSUMIDOR").asString(), "3");
 }
 
+TEST_F(SearchTest, ArrowsMoveWhileTypingAndEnterPicks) {
+    app::SearchDialog dialog(ds);
+    whenModal([&](QWidget*) {
+        QTest::keyClicks(dialog.searchBox(), "a");  // all three have an "a"
+        QTest::keyClick(dialog.searchBox(), Qt::Key_Down);
+        QTest::keyClick(dialog.searchBox(), Qt::Key_Down);
+        QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(dialog.pick());
+    EXPECT_EQ(ds.fieldByName("CDCONSUMIDOR").asString(), "3");
+}
+
 TEST_F(SearchTest, CancelLeavesTheCurrentRow) {
     ds.setRecNo(2);
     app::SearchDialog dialog(ds);

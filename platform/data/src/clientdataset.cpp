@@ -160,11 +160,14 @@ Variant ClientDataSet::Impl::convert(size_t index, const Variant& v, bool checkS
 
 void ClientDataSet::Impl::open(std::vector<FieldDef> fields, std::vector<Row> newRows) {
     // Labels and visibility: set by code, else declared in fieldDefs, else the packet's.
+    // A declared text width replaces the packet's (rows already loaded are not cut).
     for (FieldDef& f : fields) {
         for (const FieldDef& d : declared) {
             if (utf8::equalsIgnoreCase(d.name, f.name)) {
                 f.displayLabel = d.displayLabel;
                 f.visible = d.visible;
+                if (f.type == FieldType::String && d.type == FieldType::String && d.size > 0)
+                    f.size = d.size;
                 break;
             }
         }

@@ -6,31 +6,11 @@
 #include <string>
 
 #include "platform/data/clientdataset.h"
+#include "host/sqlstorage.h"
 #include "platform/db/database.h"
 #include "service/export.h"
 #include "service/statements.h"
 
-namespace service {
-
-// Holds one text of a statement per engine and puts the text of the engine in
-// use into the statement it is bound to.
-class TADOSqlStorage {
-public:
-    std::string name;
-    void bind(platform::db::Query* query);
-    void bind(platform::db::Command* command);
-    void setText(platform::db::Engine engine, const std::string& text);
-    const std::string& text(platform::db::Engine engine) const;
-    // Puts the engine's text into the bound statement (nothing when it has none).
-    void apply(platform::db::Engine engine);
-
-private:
-    platform::db::Query* query_ = nullptr;
-    platform::db::Command* command_ = nullptr;
-    std::map<platform::db::Engine, std::string> texts_;
-};
-
-}  // namespace service
 
 class TrdmVendas {
 public:
@@ -89,7 +69,7 @@ public:
     platform::db::StoredProc ads_Atualiza_Saldo_Cons_Fkb;
 
     // ---- dialect stores
-    service::TADOSqlStorage assBaixaTConsumid, assHistoricoVendas, assHistItemVenda,
+    host::TADOSqlStorage assBaixaTConsumid, assHistoricoVendas, assHistItemVenda,
         assHistoricoPed, assHistItemPed, assEnderecos, assTodosCons, assStatusCons, assDsComanda,
         assUpdDataEntrega, assTotalVenda, assTipoRece, adsInsEXTRATOCONS;
 
@@ -99,14 +79,14 @@ public:
     // Component lookup by name (nullptr when there is none).
     platform::db::Query* findQuery(const std::string& name);
     platform::db::Command* findCommand(const std::string& name);
-    service::TADOSqlStorage* findStore(const std::string& name);
+    host::TADOSqlStorage* findStore(const std::string& name);
 
 private:
     void registerComponents();
     void loadStatementTexts();
     std::map<std::string, platform::db::Query*> queries_;
     std::map<std::string, platform::db::Command*> commands_;
-    std::map<std::string, service::TADOSqlStorage*> stores_;
+    std::map<std::string, host::TADOSqlStorage*> stores_;
 };
 
 // The one instance; empty until the screen's start-up creates it.

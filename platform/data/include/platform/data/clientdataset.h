@@ -76,8 +76,8 @@ public:
     std::string name;  // component name, used in error texts
 
     // --- structure
-    // Field definitions used by createDataSet(); also kept as "persistent" labels
-    // and visibility applied by name when data is loaded.
+    // Field definitions used by createDataSet(); also kept as "persistent" labels,
+    // visibility and text widths applied by name when data is loaded.
     std::vector<FieldDef>& fieldDefs();
     void addFieldDef(std::string name, FieldType type, int size = 0, std::string label = {},
                      bool visible = true);

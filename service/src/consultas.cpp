@@ -1,0 +1,533 @@
+// Consumer, history and address queries: the consumers of a branch, a
+// client's consumer list, a consumer's orders and sales with their items, the
+// delivery addresses used or registered before, an order's client and the
+// branch addresses.
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "consultas_sql.h"
+#include "service/exports.h"
+#include "service/rdmvendas.h"
+
+using platform::DateTime;
+using platform::FieldType;
+using platform::Variant;
+using platform::VariantArray;
+using platform::db::Query;
+
+namespace {
+
+using namespace service::sql;
+
+// ---------------------------------------------------------------- consumer lists
+
+// One column of a consumer list: its persistent field and the expression it is
+// selected from (the consumer's own column unless given).
+struct Coluna {
+    const char* name;
+    FieldType type;
+    int size;
+    const char* label;
+    bool visible;
+    const char* expr = nullptr;
+};
+
+constexpr FieldType S = FieldType::String;
+constexpr FieldType N = FieldType::Float;
+constexpr FieldType D = FieldType::DateTime;
+
+// Columns that come from the place tables or the client rather than the consumer.
+const char* origemColuna(const std::string& name) {
+    static const std::pair<const char*, const char*> origens[] = {
+        {"CDMUNICIPIO", "M.CDMUNICIPIO"}, {"NMMUNICIPIO", "M.NMMUNICIPIO"},
+        {"CDBAIRRO", "B.CDBAIRRO"},       {"NMBAIRRO", "B.NMBAIRRO"},
+        {"QTHORAENTREGA", "B.QTHORAENTREGA"}, {"VRTXENTREGA", "B.VRTXENTREGA"},
+        {"NMESTADO", "E.NMESTADO"},       {"NMPAIS", "P.NMPAIS"},
+        {"NMFANTCLIE", "CL.NMFANTCLIE"},  {"CDFILIAL", "F.CDFILIAL"},
+        {"NMFILIAL", "F.NMFILIAL"},       {"VRPESUBTCCLI", "T.VRPESUBTCCLI"},
+        {"IDUTSUBTCCLI", "T.IDUTSUBTCCLI"}, {"IDCLIENPRIN", "CF.IDCLIENPRIN"},
+    };
+    for (const auto& [col, expr] : origens)
+        if (name == col) return expr;
+    return nullptr;
+}
+
+const std::vector<Coluna> kTodosConsCampos = {
+    {"CDCLIENTE", S, 21, "Cliente", true},
+    {"CDCONSUMIDOR", S, 21, "Consumidor", true},
+    {"NMCONSUMIDOR", S, 50, "Nome", true},
+    {"IDSITCONSUMI", S, 1, "Situação", true},
+    {"CDTIPOCONS", S, 2, "Tipo Cons.", true},
+    {"CDIDCONSUMID", S, 21, "Cód. Cons.", true},
+    {"NRCPFRESPCON", S, 11, "CPF", true},
+    {"NRTELECONS", S, 25, "Telefone(1)", true},
+    {"NRTELE2CONS", S, 25, "Telefone(2)", true},
+    {"DSENDECONS", S, 50, "Endereço", true},
+    {"DSCOMPLENDECONS", S, 100, "Complemento", true},
+    {"NRCELULARCONS", S, 25, "Celular", true},
+    {"DSEMAILCONS", S, 50, "E-mail", true},
+    {"DSREFERENDECONS", S, 2000, "Referência End.", true},
+    {"CDPAIS", S, 4, "Cód. Pais", true},
+    {"SGESTADO", S, 2, "Estado", true},
+    {"NRCEPCONS", S, 15, "CEP", true},
+    {"CDMUNICIPIO", S, 4, "Cód. Mun.", true},
+    {"NMMUNICIPIO", S, 50, "Município", true},
+    {"CDBAIRRO", S, 10, "Cód. Bairro", true},
+    {"NMBAIRRO", S, 50, "Bairro", true},
+    {"NRENDECONS", S, 5, "Número", true},
+    {"QTHORAENTREGA", S, 4, "Hora Entrega", true},
+    {"VRTXENTREGA", N, 0, "Taxa Entrega", true},
+    {"NMESTADO", S, 50, "Estado", true},
+    {"VRLIMDEBCONS", N, 0, "Limite Déb. Cons.", true},
+    {"CDCCUSCLIE", S, 10, "Centro de Custo", true},
+    {"VRAVIDEBCONS", N, 0, "Valor à vista Déb. Cons.", true},
+    {"CDEXCONSUMID", S, 21, "Cód. Externo", true},
+    {"IDVERSALDCON", S, 1, "Verifica Saldo", true},
+    {"IDCONSUMIDOR", S, 1, "Id. Cons.", true},
+    {"CDVENDEDOR", S, 4, "Cód. Vendedor", true},
+    {"VRMAXDEBCONS", N, 0, "Máx. Déb Cons.", true},
+    {"VRLIMCREDCONS", N, 0, "Limite Créd. Cons.", true},
+    {"VRMAXCREDCONS", N, 0, "Máx. Créd. Cons.", true},
+    {"VRAVICREDCONS", N, 0, "Valor à vista Créd. Cons.", true},
+    {"NRRGCONSUMID", S, 4, "Nr. Org.", true},
+    {"IDTPVENDACONS", S, 1, "Tipo Venda", true},
+    {"IDIMPCPFCUPOM", S, 1, "Imprime CPF", true},
+    {"IDCADCONFLIBCON", S, 1, "Cadastro", true},
+    {"CDRESERVAPH", S, 30, "Cód. Reserva PH", true},
+    {"DTCHECKINPH", D, 0, "Data Check-in PH", true},
+    {"DTCHECKOUTPH", D, 0, "Data Check-out PH", true},
+    {"DSOBSHOSPEDEPH", S, 400, "Obs. Hóspede PH", true},
+    {"VRSUBSBASICO", N, 0, "Valor Sub. Básico", true},
+    {"DTNASCCONS", D, 0, "Data Nasc.", true},
+    {"NMPAIS", S, 50, "País", true},
+    {"NMFANTCLIE", S, 250, "Nome Cliente", true},
+    {"CDFILIAL", S, 4, "Cód. Filial", true},
+    {"NMFILIAL", S, 50, "Nome Filial", true},
+    {"VRPESUBTCCLI", N, 0, "Valor Subt. Cli.", true},
+    {"IDUTSUBTCCLI", S, 1, "Util. Subt. Cli.", true},
+    {"IDCLIENPRIN", S, 1, "Cliente Prin.", true},
+};
+
+// Hidden fields show no label of their own; their width is the column's.
+const std::vector<Coluna> kStatusConsCampos = {
+    {"CDCLIENTE", S, 21, "Cliente", true},
+    {"CDCONSUMIDOR", S, 21, "Consumidor", true},
+    {"NMCONSUMIDOR", S, 50, "Nome", true},
+    {"VRLIMDEBCONS", N, 0, "", false},
+    {"IDSITCONSUMI", S, 1, "", false},
+    {"CDTIPOCONS", S, 2, "", false},
+    {"CDCCUSCLIE", S, 10, "", false},
+    {"CDIDCONSUMID", S, 21, "Cód. Identificação", true},
+    {"VRAVIDEBCONS", N, 0, "", false},
+    {"CDEXCONSUMID", S, 21, "", false},
+    {"IDVERSALDCON", S, 1, "", false},
+    {"IDCONSUMIDOR", S, 1, "", false},
+    {"CDVENDEDOR", S, 4, "", false},
+    {"VRMAXDEBCONS", N, 0, "", false},
+    {"VRLIMCREDCONS", N, 0, "", false},
+    {"VRMAXCREDCONS", N, 0, "", false},
+    {"VRAVICREDCONS", N, 0, "", false},
+    {"IDUTSUBTCCLI", S, 1, "", false},
+    {"VRPESUBTCCLI", N, 0, "", false},
+    {"NRRGCONSUMID", S, 20, "", false},
+    {"NRCPFRESPCON", S, 11, "Cpf", true},
+    {"NRTELECONS", S, 25, "Telefone", true},
+    {"NRTELE2CONS", S, 25, "Telefone 2", true},
+    {"IDTPVENDACONS", S, 1, "", false},
+    {"NMFANTCLIE", S, 250, "", false},
+    {"CDFILIAL", S, 4, "", false},
+    {"NMFILIAL", S, 50, "", false},
+    {"IDCLIENPRIN", S, 1, "", false},
+    {"IDIMPCPFCUPOM", S, 1, "", false},
+    {"IDCADCONFLIBCON", S, 1, "", false},
+    {"DSENDECONS", S, 50, "", false},
+    {"CDRESERVAPH", S, 30, "", false},
+    {"DTCHECKINPH", D, 0, "", false},
+    {"DTCHECKOUTPH", D, 0, "", false},
+    {"DSOBSHOSPEDEPH", S, 400, "", false},
+    {"VRSUBSBASICO", N, 0, "", false},
+    {"DTNASCCONS", D, 0, "", false},
+    {"DSCOMPLENDECONS", S, 100, "", false},
+    {"NRCELULARCONS", S, 25, "Celular", false},
+    {"DSEMAILCONS", S, 50, "", false},
+    {"CDPAIS", S, 4, "Cód. País", false},
+    {"SGESTADO", S, 2, "Estado", true},
+    {"NRCEPCONS", S, 15, "", false},
+    {"CDMUNICIPIO", S, 4, "Cód. Município", true},
+    {"NMMUNICIPIO", S, 30, "Município", true},
+    {"CDBAIRRO", S, 10, "Cód. Bairro", true},
+    {"NMBAIRRO", S, 50, "Bairro", true},
+    {"QTHORAENTREGA", S, 4, "", false},
+    {"VRTXENTREGA", N, 0, "", false},
+    {"NMPAIS", S, 50, "", false},
+    {"NMESTADO", S, 50, "", false},
+    {"DSREFERENDECONS", S, 400, "", false},
+    {"NRENDECONS", S, 10, "Número", true},
+};
+
+// The consumers of the branch in the given situation; "T" selects every
+// consumer or every client.
+std::string consumidoresDaFilial(const std::vector<Coluna>& campos, const char* situacao,
+                                 Dialeto d) {
+    std::string cols;
+    for (const Coluna& c : campos) {
+        const std::string name = c.name;
+        std::string expr;
+        if (name == "DSREFERENDECONS") expr = comoTexto(d, "C.DSREFERENDECONS");
+        else if (const char* o = origemColuna(name)) expr = o;
+        else expr = "C." + name;
+        if (!cols.empty()) cols += ", ";
+        cols += expr + " AS " + name;
+    }
+    return "SELECT " + cols +
+           " FROM CONSUMIDOR C"
+           " JOIN CLIENTE CL ON CL.CDCLIENTE = C.CDCLIENTE"
+           " JOIN CLIENFILIAL CF ON CF.CDCLIENTE = C.CDCLIENTE AND CF.CDFILIAL = :P_CDFILIAL"
+           " AND CF.IDPERMVENDAQOR = 'S'"
+           " JOIN FILIAL F ON F.CDFILIAL = CF.CDFILIAL"
+           " LEFT JOIN TIPOCONSCLI T ON T.CDCLIENTE = C.CDCLIENTE AND T.CDTIPOCONS = C.CDTIPOCONS"
+           " LEFT JOIN MUNICIPIO M ON M.CDPAIS = C.CDPAIS AND M.SGESTADO = C.SGESTADO"
+           " AND M.CDMUNICIPIO = C.CDMUNICIPIO"
+           " LEFT JOIN BAIRRO B ON B.CDPAIS = C.CDPAIS AND B.SGESTADO = C.SGESTADO"
+           " AND B.CDMUNICIPIO = C.CDMUNICIPIO AND B.CDBAIRRO = C.CDBAIRRO"
+           " LEFT JOIN PAIS P ON P.CDPAIS = C.CDPAIS"
+           " LEFT JOIN ESTADO E ON E.CDPAIS = C.CDPAIS AND E.SGESTADO = C.SGESTADO"
+           " WHERE C.IDSITCONSUMI = '" +
+           std::string(situacao) +
+           "'"
+           " AND (C.CDCONSUMIDOR = :P_CDCONSUMIDOR OR :P_CDCONSUMIDOR = 'T')"
+           " AND (C.CDCLIENTE = :P_CDCLIENTE OR :P_CDCLIENTE = 'T')";
+}
+
+// ---------------------------------------------------------------- client's consumers
+
+std::string consumidoresDoCliente(Dialeto d) {
+    return "SELECT C.CDCLIENTE, C.CDCONSUMIDOR, C.NMCONSUMIDOR, C.NRRGCONSUMID, C.NRCPFRESPCON,"
+           " C.NRTELE2CONS, C.DTNASCCONS, C.DSCOMPLENDECONS, C.DSENDECONS, C.NRCELULARCONS,"
+           " C.DSEMAILCONS, " +
+           comoTexto(d, "C.DSREFERENDECONS") +
+           " AS DSREFERENDECONS, C.CDPAIS, C.SGESTADO, C.NRCEPCONS, C.NRTELECONS,"
+           " M.CDMUNICIPIO, M.NMMUNICIPIO, B.CDBAIRRO, B.NMBAIRRO, B.QTHORAENTREGA,"
+           " B.VRTXENTREGA, P.NMPAIS, E.NMESTADO"
+           " FROM CONSUMIDOR C"
+           " LEFT JOIN MUNICIPIO M ON M.CDPAIS = C.CDPAIS AND M.SGESTADO = C.SGESTADO"
+           " AND M.CDMUNICIPIO = C.CDMUNICIPIO"
+           " LEFT JOIN BAIRRO B ON B.CDPAIS = C.CDPAIS AND B.SGESTADO = C.SGESTADO"
+           " AND B.CDMUNICIPIO = C.CDMUNICIPIO AND B.CDBAIRRO = C.CDBAIRRO"
+           " LEFT JOIN PAIS P ON P.CDPAIS = C.CDPAIS"
+           " LEFT JOIN ESTADO E ON E.CDPAIS = C.CDPAIS AND E.SGESTADO = C.SGESTADO"
+           // A consumer without a situation is not an inactive one.
+           " WHERE C.CDCLIENTE = :P_CDCLIENTE AND COALESCE(C.IDSITCONSUMI, '') <> '2'";
+}
+
+// ---------------------------------------------------------------- orders
+
+// An item that is not cancelled; an item without a status is not cancelled.
+const char* const kItemVivo = "COALESCE(I.IDSTPRCOMVEN, '') <> '6'";
+
+std::string pedidos(Dialeto d) {
+    // The value of a tab: per item, quantity times price plus addition, cut to
+    // two decimals, less the discount, plus the surcharge.
+    const std::string valor =
+        "(SELECT " +
+        dinheiro(d, "SUM(" +
+                        trunca2(d, "I.QTPRODCOMVEN * (I.VRPRECCOMVEN + COALESCE(I.VRPRECCLCOMVEN, 0))") +
+                        " - COALESCE(I.VRDESCCOMVEN, 0) + COALESCE(I.VRACRCOMVEN, 0))") +
+        " FROM ITCOMANDAVEN I WHERE I.CDFILIAL = CV.CDFILIAL AND I.NRVENDAREST = CV.NRVENDAREST"
+        " AND I.NRCOMANDA = CV.NRCOMANDA AND " +
+        kItemVivo + ")";
+    return "SELECT CV.CDFILIAL, V.CDCAIXA, CV.CDLOJA, L.NMLOJA, CV.NRVENDAREST, CV.NRCOMANDA,"
+           " CV.DSCOMANDA, VR.CDCLIENTE, VR.DTHRABERMESA, VR.CDCONSUMIDOR, CV.IDSTCOMANDA,"
+           " V.DTCHEGAVENDA, V.DTSAIDAVENDA, " +
+           valor +
+           " AS VALOR, P.NMPAIS, E.NMESTADO, M.NMMUNICIPIO,"
+           // Without a district row the tab's own district text is shown.
+           " COALESCE(B.NMBAIRRO, CV.DSBAIRRO) AS NMBAIRRO,"
+           " CV.NRCEPCONSCOMAND, CV.DSENDECONSCOMAN, CV.DSCOMPLENDCOCOM, CV.CDPAIS, CV.SGESTADO,"
+           " CV.CDMUNICIPIO, CV.CDBAIRRO, B.VRTXENTREGA, B.QTHORAENTREGA, CV.VRCOMISVENDE,"
+           " CV.VRACRCOMANDA, " +
+           comoTexto(d, "CV.DSREFENDCONSCOM") + " AS DSREFENDCONSCOM, " +
+           diaMesAno(d, "CV.DTENTREGA") +
+           " AS DTENTREGA, CV.IDRETBALLOJA, CV.IDORGCMDVENDA, CV.VRDESCOMANDA, CV.DTHRAGENDADA,"
+           " CV.NRENDECONSCOMAN, CV.IDORIGEMPEDQOR, L.IDALTORIGPEDDLV, CV.NRCONTATOCON,"
+           " CV.DSCONSUMIDOR"
+           " FROM VENDAREST VR"
+           " JOIN COMANDAVEN CV ON CV.CDFILIAL = VR.CDFILIAL AND CV.NRVENDAREST = VR.NRVENDAREST"
+           " JOIN LOJA L ON L.CDFILIAL = CV.CDFILIAL AND L.CDLOJA = CV.CDLOJA"
+           " LEFT JOIN VENDA V ON V.CDFILIAL = CV.CDFILIAL AND V.NRCOMANDAVND = CV.NRCOMANDA"
+           " AND V.DSCOMANDAVND = CV.DSCOMANDA AND V.IDSITUVENDA = 'O'"
+           " LEFT JOIN BAIRRO B ON B.CDPAIS = CV.CDPAIS AND B.SGESTADO = CV.SGESTADO"
+           " AND B.CDMUNICIPIO = CV.CDMUNICIPIO AND B.CDBAIRRO = CV.CDBAIRRO"
+           " LEFT JOIN MUNICIPIO M ON M.CDPAIS = CV.CDPAIS AND M.SGESTADO = CV.SGESTADO"
+           " AND M.CDMUNICIPIO = CV.CDMUNICIPIO"
+           " LEFT JOIN ESTADO E ON E.CDPAIS = CV.CDPAIS AND E.SGESTADO = CV.SGESTADO"
+           " LEFT JOIN PAIS P ON P.CDPAIS = CV.CDPAIS"
+           " WHERE VR.CDCLIENTE = :P_CDCLIENTE AND VR.CDCONSUMIDOR = :P_CDCONSUMIDOR"
+           " ORDER BY VR.DTHRABERMESA DESC, CV.NRVENDAREST DESC, CV.NRCOMANDA";
+}
+
+std::string itensPedidos(Dialeto d) {
+    // Discount or surcharge missing: no total.
+    const std::string total =
+        dinheiro(d, trunca2(d, "I.QTPRODCOMVEN * (I.VRPRECCOMVEN + COALESCE(I.VRPRECCLCOMVEN, 0))") +
+                        " - I.VRDESCCOMVEN + I.VRACRCOMVEN");
+    return "SELECT I.NRVENDAREST, I.QTPRODCOMVEN, I.CDPRODUTO,"
+           " COALESCE(I.DSPRODUTOGEN, PR.NMPRODUTO) AS NMPRODUTO, " +
+           comoTexto(d, "I.TXPRODCOMVEN") + " AS TXPRODCOMVEN, I.VRPRECCOMVEN, " + total +
+           " AS VRTOTAL, I.IDSTPRCOMVEN"
+           " FROM VENDAREST VR"
+           " JOIN COMANDAVEN CV ON CV.CDFILIAL = VR.CDFILIAL AND CV.NRVENDAREST = VR.NRVENDAREST"
+           " JOIN ITCOMANDAVEN I ON I.CDFILIAL = CV.CDFILIAL AND I.NRVENDAREST = CV.NRVENDAREST"
+           " AND I.NRCOMANDA = CV.NRCOMANDA"
+           " LEFT JOIN PRODUTO PR ON PR.CDPRODUTO = I.CDPRODUTO"
+           " WHERE VR.CDCLIENTE = :P_CDCLIENTE AND VR.CDCONSUMIDOR = :P_CDCONSUMIDOR"
+           " ORDER BY I.NRVENDAREST DESC, I.NRCOMANDA, I.NRPRODCOMVEN";
+}
+
+// ---------------------------------------------------------------- sales history
+
+std::string historicoVendas(Dialeto d) {
+    const std::string valorVenda =
+        "(SELECT " +
+        dinheiro(d, "SUM(" +
+                        trunca2(d, "IV.QTPRODVEND * (IV.VRUNITVEND + COALESCE(IV.VRUNITVENDCL, 0))") +
+                        " - COALESCE(IV.VRDESITVEND, 0) + COALESCE(IV.VRACRITVEND, 0))") +
+        " FROM ITEMVENDA IV WHERE IV.CDFILIAL = V.CDFILIAL AND IV.CDCAIXA = V.CDCAIXA"
+        " AND IV.NRSEQVENDA = V.NRSEQVENDA)";
+    const std::string valorPedido =
+        "(SELECT " +
+        dinheiro(d, "SUM(" + trunca2(d, "I.QTPRODCOMVEN * I.VRPRECCOMVEN") +
+                        " - COALESCE(I.VRDESCCOMVEN, 0) + COALESCE(I.VRACRCOMVEN, 0))") +
+        " FROM ITCOMANDAVEN I WHERE I.CDFILIAL = CV.CDFILIAL AND I.NRVENDAREST = CV.NRVENDAREST"
+        " AND I.NRCOMANDA = CV.NRCOMANDA AND " +
+        kItemVivo + ")";
+    const std::string vendas =
+        "SELECT V.CDFILIAL, V.CDCAIXA, V.CDLOJA, L.NMLOJA, V.NRSEQVENDA,"
+        " V.NRCOMANDAVND AS NRCOMANDA, " +
+        valorVenda + " AS VALOR, " + valorVenda +
+        " AS SOMA, V.CDCLIENTE, V.DTVENDA, V.CDCONSUMIDOR, V.IDSITUVENDA, V.DTCHEGAVENDA,"
+        " V.DTSAIDAVENDA,"
+        " (SELECT MAX(CA.DTHRAGENDADA) FROM COMANDAVEN CA WHERE CA.CDFILIAL = V.CDFILIAL"
+        " AND CA.NRCOMANDA = V.NRCOMANDAVND AND CA.DSCOMANDA = V.DSCOMANDAVND) AS DTHRAGENDADA"
+        " FROM VENDA V JOIN LOJA L ON L.CDFILIAL = V.CDFILIAL AND L.CDLOJA = V.CDLOJA"
+        " WHERE V.CDCLIENTE = :P_CDCLIENTE AND V.CDCONSUMIDOR = :P_CDCONSUMIDOR"
+        " ORDER BY V.DTVENDA DESC, V.NRSEQVENDA DESC LIMIT 10";
+    const std::string pedidosDoConsumidor =
+        "SELECT CV.CDFILIAL, '' AS CDCAIXA, CV.CDLOJA, L.NMLOJA, CV.NRVENDAREST AS NRSEQVENDA,"
+        " CV.NRCOMANDA, " +
+        valorPedido + " AS VALOR, " + dinheiro(d, valorPedido + " + COALESCE(CV.VRACRCOMANDA, 0)") +
+        " AS SOMA, VR.CDCLIENTE, VR.DTHRABERMESA AS DTVENDA,"
+        " VR.CDCONSUMIDOR, CV.IDSTCOMANDA AS IDSITUVENDA, " +
+        nulaDataHora(d) + " AS DTCHEGAVENDA, " + nulaDataHora(d) +
+        " AS DTSAIDAVENDA, CV.DTHRAGENDADA"
+        " FROM VENDAREST VR"
+        " JOIN COMANDAVEN CV ON CV.CDFILIAL = VR.CDFILIAL AND CV.NRVENDAREST = VR.NRVENDAREST"
+        " JOIN LOJA L ON L.CDFILIAL = CV.CDFILIAL AND L.CDLOJA = CV.CDLOJA"
+        " WHERE VR.CDCLIENTE = :P_CDCLIENTE AND VR.CDCONSUMIDOR = :P_CDCONSUMIDOR";
+    return "SELECT * FROM (SELECT * FROM (" + vendas + ") VD UNION ALL " + pedidosDoConsumidor +
+           ") H ORDER BY DTVENDA DESC";
+}
+
+std::string itensHistorico(Dialeto d) {
+    // Items of the consumer's most recent sales, ten rows at most.
+    const std::string itensVenda =
+        "SELECT IV.NRSEQVENDA, IV.QTPRODVEND, IV.CDPRODUTO,"
+        " COALESCE(IV.DSPRODUTOGEN, PR.NMPRODUTO) AS NMPRODUTO, " +
+        comoTexto(d, "IV.DSOBSITEMVENDA") + " AS DSOBSITEMVENDA, IV.VRUNITVEND, " +
+        dinheiro(d, "IV.QTPRODVEND * IV.VRUNITVEND") +
+        " AS VRTOTAL, '' AS IDSTPRCOMVEN"
+        " FROM VENDA V"
+        " JOIN ITEMVENDA IV ON IV.CDFILIAL = V.CDFILIAL AND IV.CDCAIXA = V.CDCAIXA"
+        " AND IV.NRSEQVENDA = V.NRSEQVENDA"
+        " LEFT JOIN PRODUTO PR ON PR.CDPRODUTO = IV.CDPRODUTO"
+        " WHERE V.CDCLIENTE = :P_CDCLIENTE AND V.CDCONSUMIDOR = :P_CDCONSUMIDOR"
+        " ORDER BY V.DTVENDA DESC, IV.NRSEQVENDA, IV.NRSEQITVEND LIMIT 10";
+    const std::string itensPedido =
+        "SELECT I.NRVENDAREST, I.QTPRODCOMVEN, I.CDPRODUTO,"
+        " COALESCE(I.DSPRODUTOGEN, PR.NMPRODUTO), " +
+        comoTexto(d, "I.TXPRODCOMVEN") + ", I.VRPRECCOMVEN, " +
+        dinheiro(d, "I.QTPRODCOMVEN * I.VRPRECCOMVEN") +
+        ", I.IDSTPRCOMVEN"
+        " FROM VENDAREST VR"
+        " JOIN COMANDAVEN CV ON CV.CDFILIAL = VR.CDFILIAL AND CV.NRVENDAREST = VR.NRVENDAREST"
+        " JOIN ITCOMANDAVEN I ON I.CDFILIAL = CV.CDFILIAL AND I.NRVENDAREST = CV.NRVENDAREST"
+        " AND I.NRCOMANDA = CV.NRCOMANDA"
+        " LEFT JOIN PRODUTO PR ON PR.CDPRODUTO = I.CDPRODUTO"
+        " WHERE VR.CDCLIENTE = :P_CDCLIENTE AND VR.CDCONSUMIDOR = :P_CDCONSUMIDOR";
+    return "SELECT * FROM (SELECT * FROM (" + itensVenda + ") IVD UNION ALL " + itensPedido +
+           ") H ORDER BY NRSEQVENDA DESC";
+}
+
+// ---------------------------------------------------------------- addresses
+
+std::string enderecos(Dialeto d) {
+    return "SELECT V.NRCEPCONSVENDA, V.DSENDECONSVENDA, M.NMMUNICIPIO, V.DSCOMPLENDCOVEN,"
+           " V.CDPAIS, V.SGESTADO, V.CDMUNICIPIO, B.CDBAIRRO, B.NMBAIRRO, P.NMPAIS,"
+           " B.VRTXENTREGA, B.QTHORAENTREGA, V.NRENDECONSVENDA, " +
+           comoTexto(d, "V.DSREFENDCONSVEN") +
+           " AS DSREFENDCONSVEN"
+           " FROM VENDA V"
+           " JOIN MUNICIPIO M ON M.CDPAIS = V.CDPAIS AND M.SGESTADO = V.SGESTADO"
+           " AND M.CDMUNICIPIO = V.CDMUNICIPIO"
+           " JOIN BAIRRO B ON B.CDPAIS = V.CDPAIS AND B.SGESTADO = V.SGESTADO"
+           " AND B.CDMUNICIPIO = V.CDMUNICIPIO AND B.CDBAIRRO = V.CDBAIRRO"
+           " JOIN PAIS P ON P.CDPAIS = V.CDPAIS"
+           " WHERE V.CDCLIENTE = :P_CDCLIENTE AND V.CDCONSUMIDOR = :P_CDCONSUMIDOR"
+           " UNION"
+           " SELECT EC.NRCEPCONS, EC.DSENDECONS, M.NMMUNICIPIO, EC.DSCOMPLENDECONS, P.CDPAIS,"
+           " ES.SGESTADO, M.CDMUNICIPIO, B.CDBAIRRO, B.NMBAIRRO, P.NMPAIS, B.VRTXENTREGA,"
+           " B.QTHORAENTREGA, EC.NRENDECONS, " +
+           comoTexto(d, "EC.DSREFERENDECONS") +
+           " FROM ENDECONS EC"
+           " LEFT JOIN PAIS P ON P.CDPAIS = EC.CDPAIS"
+           " LEFT JOIN ESTADO ES ON ES.CDPAIS = EC.CDPAIS AND ES.SGESTADO = EC.SGESTADO"
+           " LEFT JOIN MUNICIPIO M ON M.CDPAIS = EC.CDPAIS AND M.SGESTADO = EC.SGESTADO"
+           " AND M.CDMUNICIPIO = EC.CDMUNICIPIO"
+           " LEFT JOIN BAIRRO B ON B.CDPAIS = EC.CDPAIS AND B.SGESTADO = EC.SGESTADO"
+           " AND B.CDMUNICIPIO = EC.CDMUNICIPIO AND B.CDBAIRRO = EC.CDBAIRRO"
+           " WHERE EC.CDCLIENTE = :P_CDCLIENTE AND EC.CDCONSUMIDOR = :P_CDCONSUMIDOR";
+}
+
+const char* const kEndeFili =
+    "SELECT EF.NRCEPFILI, EF.DSENDEFILI, EF.NMBAIRFILI, M.NMMUNICIPIO"
+    " FROM ENDEFILI EF"
+    " JOIN PAIS P ON P.CDPAIS = EF.CDPAIS"
+    " JOIN ESTADO E ON E.CDPAIS = EF.CDPAIS AND E.SGESTADO = EF.SGESTADO"
+    " JOIN MUNICIPIO M ON M.CDPAIS = EF.CDPAIS AND M.SGESTADO = EF.SGESTADO"
+    " AND M.CDMUNICIPIO = EF.CDMUNICIPIO";
+
+// The first head in any branch; the branch order makes "first" repeatable.
+const char* const kCliDlv =
+    "SELECT CDCLIENTE FROM VENDAREST WHERE NRVENDAREST = :P_NRVENDAREST ORDER BY CDFILIAL";
+
+const service::StatementTexts kTextos{
+    {"adqTodosCons", "assTodosCons", consumidoresDaFilial(kTodosConsCampos, "1", Dialeto::SQLite),
+     consumidoresDaFilial(kTodosConsCampos, "1", Dialeto::PostgreSQL)},
+    {"adqStatusCons", "assStatusCons",
+     consumidoresDaFilial(kStatusConsCampos, "2", Dialeto::SQLite),
+     consumidoresDaFilial(kStatusConsCampos, "2", Dialeto::PostgreSQL)},
+    {"AdqBaixaTConsumid", "assBaixaTConsumid", consumidoresDoCliente(Dialeto::SQLite),
+     consumidoresDoCliente(Dialeto::PostgreSQL)},
+    {"adqHistoricoPed", "assHistoricoPed", pedidos(Dialeto::SQLite), pedidos(Dialeto::PostgreSQL)},
+    {"adqHistItemPed", "assHistItemPed", itensPedidos(Dialeto::SQLite),
+     itensPedidos(Dialeto::PostgreSQL)},
+    {"adqHistoricoVendas", "assHistoricoVendas", historicoVendas(Dialeto::SQLite),
+     historicoVendas(Dialeto::PostgreSQL)},
+    {"adqHistItemVenda", "assHistItemVenda", itensHistorico(Dialeto::SQLite),
+     itensHistorico(Dialeto::PostgreSQL)},
+    {"adqEnderecos", "assEnderecos", enderecos(Dialeto::SQLite), enderecos(Dialeto::PostgreSQL)},
+    {"adqEndeFili", kEndeFili},
+    {"adqCliDlv", kCliDlv},
+};
+
+// ---------------------------------------------------------------- running
+
+// Binds the given parameters (every other one null) and opens the query.
+void abre(Query& q, std::initializer_list<std::pair<const char*, std::string>> params) {
+    q.close();
+    q.parameters().clearValues();
+    for (const auto& [name, value] : params) q.paramByName(name).setAsString(value);
+    q.open();
+}
+
+Variant pacote(Query& q, std::initializer_list<std::pair<const char*, std::string>> params) {
+    abre(q, params);
+    return Variant(q.packet());
+}
+
+void declaraCampos(Query& q, const std::vector<Coluna>& campos) {
+    if (!q.fieldDefs().empty()) return;
+    for (const Coluna& c : campos) q.addFieldDef(c.name, c.type, c.size, c.label, c.visible);
+}
+
+// Opens a consumer list; after a failure the list is open and empty on its
+// declared fields, so that callers can always filter and read it.
+Query* listaConsumidores(Query& q, const std::vector<Coluna>& campos, const std::string& filial,
+                         const std::string& consumidor, const std::string& cliente) {
+    declaraCampos(q, campos);
+    try {
+        abre(q, {{"P_CDFILIAL", filial}, {"P_CDCONSUMIDOR", consumidor}, {"P_CDCLIENTE", cliente}});
+        q.first();
+    } catch (const std::exception&) {
+        q.close();
+        q.createDataSet();
+    }
+    return &q;
+}
+
+std::string falha(const std::exception& e) { return e.what(); }
+
+}  // namespace
+
+platform::db::Query* GetTodosCons(const std::string& cdFilial, const std::string& cdConsumidor,
+                                  const std::string& cdCliente) {
+    return listaConsumidores(rdmVendas->adqTodosCons, kTodosConsCampos, cdFilial, cdConsumidor,
+                             cdCliente);
+}
+
+platform::db::Query* GetStatusCons(const std::string& cdFilial, const std::string& cdConsumidor,
+                                   const std::string& cdCliente) {
+    return listaConsumidores(rdmVendas->adqStatusCons, kStatusConsCampos, cdFilial, cdConsumidor,
+                             cdCliente);
+}
+
+Variant GetBaixaTConsumid(const std::string& cdCliente, const DateTime& /*data*/) {
+    try {
+        return pacote(rdmVendas->AdqBaixaTConsumid, {{"P_CDCLIENTE", cdCliente}});
+    } catch (const std::exception& e) {
+        return Variant(falha(e));
+    }
+}
+
+Variant GetPedidos(const std::string& cdCliente, const std::string& cdConsumidor) {
+    try {
+        Variant pedidosPacote = pacote(rdmVendas->adqHistoricoPed,
+                                       {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
+        Variant itens = pacote(rdmVendas->adqHistItemPed,
+                               {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
+        return Variant(VariantArray{std::move(pedidosPacote), std::move(itens)});
+    } catch (const std::exception& e) {
+        return Variant(falha(e));
+    }
+}
+
+Variant GetHistoricoVendas(const std::string& cdCliente, const std::string& cdConsumidor) {
+    try {
+        Variant vendas = pacote(rdmVendas->adqHistoricoVendas,
+                                {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
+        Variant itens = pacote(rdmVendas->adqHistItemVenda,
+                               {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
+        return Variant(VariantArray{std::move(vendas), std::move(itens)});
+    } catch (const std::exception& e) {
+        return Variant(falha(e));
+    }
+}
+
+Variant GetUltEnderecos(const std::string& cdCliente, const std::string& cdConsumidor) {
+    try {
+        return pacote(rdmVendas->adqEnderecos,
+                      {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
+    } catch (const std::exception& e) {
+        return Variant(falha(e));
+    }
+}
+
+Variant getEndeFili() {
+    try {
+        return pacote(rdmVendas->adqEndeFili, {});
+    } catch (const std::exception& e) {
+        return Variant(falha(e));
+    }
+}
+
+Variant getCliDlv(const std::string& nrVendaRest) {
+    try {
+        Query& q = rdmVendas->adqCliDlv;
+        abre(q, {{"P_NRVENDAREST", nrVendaRest}});
+        return Variant(q.isEmpty() ? std::string() : q.fieldByName("CDCLIENTE").asString());
+    } catch (const std::exception& e) {
+        return Variant(falha(e));
+    }
+}

@@ -1,0 +1,77 @@
+// Number generation: wrappers over the common library's numbering service,
+// and the search for a free order description number.
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "host/conexao.h"
+#include "host/proxcodigo.h"
+#include "service/exports.h"
+#include "service/rdmvendas.h"
+
+using platform::DateTime;
+using platform::Variant;
+
+namespace {
+
+// Live tabs of the branch that carry the number under either prefix; tabs
+// dispatched ("5") or voided ("X") leave the number free. A tab without a
+// status is live.
+const service::StatementTexts kTextos{
+    {"adqDsComanda", "assDsComanda",
+     "SELECT DSCOMANDA, IDSTCOMANDA FROM COMANDAVEN"
+     " WHERE CDFILIAL = :P_CDFILIAL"
+     " AND (DSCOMANDA = 'DLV_' || :P_DSCOMANDA OR DSCOMANDA = 'ENC_' || :P_DSCOMANDA)"
+     " AND COALESCE(IDSTCOMANDA, '') NOT IN ('5', 'X')",
+     "SELECT DSCOMANDA, IDSTCOMANDA FROM COMANDAVEN"
+     " WHERE CDFILIAL = :P_CDFILIAL"
+     " AND (DSCOMANDA = 'DLV_' || :P_DSCOMANDA OR DSCOMANDA = 'ENC_' || :P_DSCOMANDA)"
+     " AND COALESCE(IDSTCOMANDA, '') NOT IN ('5', 'X')"},
+};
+
+host::TdtmQorProxCodigo numeracao() { return host::TdtmQorProxCodigo(rdmVendas->adcVendas); }
+
+}  // namespace
+
+Variant PrxVendaRest(const std::string& cdFilial) {
+    return Variant(numeracao().PrxVendaRest(cdFilial));
+}
+
+Variant PrxComanda(const std::string& cdFilial) {
+    return Variant(numeracao().PrxComandaVen(cdFilial));
+}
+
+std::string PrxItemComanda(const std::string& cdFilial, const std::string& nrVendaRest,
+                           double quantidade) {
+    return numeracao().PrxItemComanda(cdFilial, nrVendaRest, static_cast<int>(quantidade));
+}
+
+std::string PrxMovCaixa(const std::string& cdFilial, const std::string& cdCaixa,
+                        const DateTime& dtAberCaix, double quantidade) {
+    return numeracao().PrxMovCaixa(cdFilial, cdCaixa, dtAberCaix, static_cast<int>(quantidade));
+}
+
+Variant PrxDsComanda(const std::string& cdFilial, const DateTime& momento) {
+    host::TdtmQorProxCodigo prox = numeracao();
+    for (;;) {
+        const std::string candidato = prox.PrxDsComanda(cdFilial, momento);
+        const Variant ocupado = getDsComandaExist(cdFilial, candidato);
+        // A failure comes back as its text; the search cannot go on then.
+        if (ocupado.isText()) throw std::runtime_error(ocupado.asString());
+        if (!ocupado.asBoolean()) return Variant(candidato);
+    }
+}
+
+Variant getDsComandaExist(const std::string& cdFilial, const std::string& numero) {
+    try {
+        platform::db::Query& q = rdmVendas->adqDsComanda;
+        q.close();
+        q.parameters().clearValues();
+        q.paramByName("P_CDFILIAL").setAsString(cdFilial);
+        q.paramByName("P_DSCOMANDA").setAsString(numero);
+        q.open();
+        return Variant(!q.isEmpty() && !q.fieldByName("DSCOMANDA").asString().empty());
+    } catch (const std::exception& e) {
+        return Variant(host::ADOExceptionMessage(e, rdmVendas->adcVendas, ""));
+    }
+}
