@@ -121,9 +121,10 @@ TEST_F(TextosTest, OrderStatus) {
 
 TEST_F(TextosTest, ItemStatusFollowsTheCatalogue) {
     carrega(tela.cdsHistItemVendas, "IDSTPRCOMVEN", {"1", "2", "3", "4", "6", "5", "9"});
-    // "entregue" has no line in the catalogue: an empty text.
+    // The lower-case keys find the catalogue's lines; unknown codes show nothing.
     EXPECT_EQ(textos(tela.cdsHistItemVendas, "IDSTPRCOMVEN"),
-              (std::vector<std::string>{"Pendente", "Em Produção", "Produzido", "", "Cancelado", "", ""}));
+              (std::vector<std::string>{"Pendente", "Em Produção", "Produzido", "Entregue", "Cancelado",
+                                        "", ""}));
 }
 
 TEST_F(TextosTest, OrderNumber) {
