@@ -47,7 +47,8 @@ void TfrmPedido::FormKeyDown(int& key, Qt::KeyboardModifiers shift) {
         default: break;
     }
     // The Alt key alone opens the delivery-date step at once, enabled or not.
-    if (key == Qt::Key_Alt && shift == Qt::AltModifier) dxfDataEntregaClick();
+    // (Platforms differ in whether the press of Alt itself carries Alt.)
+    if (key == Qt::Key_Alt && (shift & ~Qt::AltModifier) == Qt::NoModifier) dxfDataEntregaClick();
     // Ctrl+Delete never reaches the controls.
     if (key == Qt::Key_Delete && shift == Qt::ControlModifier) key = 0;
     // Alt+F4 does not close the screen (its F4 command has already run).

@@ -45,6 +45,9 @@ class TfrmPedido : public QDialog {
     explicit TfrmPedido(QWidget* parent = nullptr);
     ~TfrmPedido() override;
 
+    // Command handlers are virtual so that a test can watch which command a
+    // key or button runs.
+
     // Runs a command: a failure is shown with its own text (kind 3), a silent
     // abort (platform::EAbort) ends it without a message. Every button, key
     // and event handler of the screen runs through here.
@@ -265,8 +268,8 @@ class TfrmPedido : public QDialog {
     // Sets the telephone box from code. Its change behaviour runs as for
     // typing, but a failure in it reaches the caller instead of a dialog.
     void defineTextoTelefone(const std::string& texto);
-    void dxfTelefoneClick();
-    bool ValidaConsumidor(const std::string& telefone, const std::string& cdConsumidor,
+    virtual void dxfTelefoneClick();
+    virtual bool ValidaConsumidor(const std::string& telefone, const std::string& cdConsumidor,
                           const std::string& cdCliente);
     // The value with the mask's literal characters put in before digits
     // ("11987654321" with "(99)999999999" gives "(11)987654321").
@@ -289,9 +292,9 @@ class TfrmPedido : public QDialog {
                                     const QModelIndex& index);
     void dbgHistoricoItensDrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
                                          const QModelIndex& index);
-    void dxfRolaCimaClick();
-    void dxfRolaBaixoClick();
-    void dxfHistoricoPedidosClick();
+    virtual void dxfRolaCimaClick();
+    virtual void dxfRolaBaixoClick();
+    virtual void dxfHistoricoPedidosClick();
     // Display texts of the grid columns (wired as the fields' onGetText).
     std::string cdsHistoricoVendasIDSTCOMANDAGetText(const platform::Field& field);
     std::string cdsHistoricoVendasDSCOMANDAGetText(const platform::Field& field);
@@ -314,8 +317,8 @@ class TfrmPedido : public QDialog {
     // ======================================================================
     // New order
     // ======================================================================
-    void dxfNovoPedidoClick();
-    void dbgHistoricoDblClick();
+    virtual void dxfNovoPedidoClick();
+    virtual void dbgHistoricoDblClick();
     void PreencheOrigensPedidos();
     // True when name, street, district, city and telephone are on screen;
     // otherwise turns the captions of the missing ones red and says so.
@@ -324,14 +327,14 @@ class TfrmPedido : public QDialog {
     // ======================================================================
     // Order changes and cancellation
     // ======================================================================
-    void dxfAlterarPedidoClick();
-    void dxfCancelarProdutoClick();
+    virtual void dxfAlterarPedidoClick();
+    virtual void dxfCancelarProdutoClick();
 
     // ======================================================================
     // Delivery address
     // ======================================================================
-    void sbtEndEntregaClick();
-    void sbtHistoricoEnderecoClick();
+    virtual void sbtEndEntregaClick();
+    virtual void sbtHistoricoEnderecoClick();
     // Rebuilds cdsEndePedido from the screen (true) or the consumer record (false).
     void PreencheEndereco(bool daTela);
     // The address for the order's fulfilment mode; records mode and fee on the order.
@@ -340,23 +343,23 @@ class TfrmPedido : public QDialog {
     // ======================================================================
     // Fulfilment mode, delivery fee and totals
     // ======================================================================
-    void imgRetBalcClick();
-    void imgComeLocalClick();
+    virtual void imgRetBalcClick();
+    virtual void imgComeLocalClick();
     // Shows the order value and the total (value + fee - discount).
     void PreencheTotal(double valor);
 
     // ======================================================================
     // Delivery date and scheduled orders
     // ======================================================================
-    void dxfDataEntregaClick();
-    void sbtDataEncomendaClick();
-    void blbOkClick();
-    void blbSairClick();
+    virtual void dxfDataEntregaClick();
+    virtual void sbtDataEncomendaClick();
+    virtual void blbOkClick();
+    virtual void blbSairClick();
 
     // ======================================================================
     // Payment
     // ======================================================================
-    void dxfRecebimentoClick();
+    virtual void dxfRecebimentoClick();
     void PreencheMovCaixa();
 
     // ======================================================================
@@ -373,9 +376,9 @@ class TfrmPedido : public QDialog {
     // ======================================================================
     // Consumer search, registration and data check
     // ======================================================================
-    void dxfPesqConsClick();
-    void sbtNovoConsClick();
-    void sbtEditarConsumidorClick();
+    virtual void dxfPesqConsClick();
+    virtual void sbtNovoConsClick();
+    virtual void sbtEditarConsumidorClick();
     // True when the consumer data a delivery order needs is on screen.
     bool Vd_Consumidor();
 

@@ -447,6 +447,11 @@ void declaraCampos(Query& q, const std::vector<Coluna>& campos) {
 Query* listaConsumidores(Query& q, const std::vector<Coluna>& campos, const std::string& filial,
                          const std::string& consumidor, const std::string& cliente) {
     declaraCampos(q, campos);
+    if (!q.connection) {  // no data service: the empty list
+        q.close();
+        q.createDataSet();
+        return &q;
+    }
     try {
         abre(q, {{"P_CDFILIAL", filial}, {"P_CDCONSUMIDOR", consumidor}, {"P_CDCLIENTE", cliente}});
         q.first();
@@ -459,23 +464,29 @@ Query* listaConsumidores(Query& q, const std::vector<Coluna>& campos, const std:
 
 std::string falha(const std::exception& e) { return e.what(); }
 
+// The lists handed out while no data service exists.
+Query& semServico(bool ativos) {
+    static Query todos, inativos;
+    return ativos ? todos : inativos;
+}
+
 }  // namespace
 
 platform::db::Query* GetTodosCons(const std::string& cdFilial, const std::string& cdConsumidor,
                                   const std::string& cdCliente) {
-    return listaConsumidores(rdmVendas->adqTodosCons, kTodosConsCampos, cdFilial, cdConsumidor,
-                             cdCliente);
+    Query& q = rdmVendas ? rdmVendas->adqTodosCons : semServico(true);
+    return listaConsumidores(q, kTodosConsCampos, cdFilial, cdConsumidor, cdCliente);
 }
 
 platform::db::Query* GetStatusCons(const std::string& cdFilial, const std::string& cdConsumidor,
                                    const std::string& cdCliente) {
-    return listaConsumidores(rdmVendas->adqStatusCons, kStatusConsCampos, cdFilial, cdConsumidor,
-                             cdCliente);
+    Query& q = rdmVendas ? rdmVendas->adqStatusCons : semServico(false);
+    return listaConsumidores(q, kStatusConsCampos, cdFilial, cdConsumidor, cdCliente);
 }
 
 Variant GetBaixaTConsumid(const std::string& cdCliente, const DateTime& /*data*/) {
     try {
-        return pacote(rdmVendas->AdqBaixaTConsumid, {{"P_CDCLIENTE", cdCliente}});
+        return pacote(service::instance().AdqBaixaTConsumid, {{"P_CDCLIENTE", cdCliente}});
     } catch (const std::exception& e) {
         return Variant(falha(e));
     }
@@ -483,9 +494,9 @@ Variant GetBaixaTConsumid(const std::string& cdCliente, const DateTime& /*data*/
 
 Variant GetPedidos(const std::string& cdCliente, const std::string& cdConsumidor) {
     try {
-        Variant pedidosPacote = pacote(rdmVendas->adqHistoricoPed,
+        Variant pedidosPacote = pacote(service::instance().adqHistoricoPed,
                                        {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
-        Variant itens = pacote(rdmVendas->adqHistItemPed,
+        Variant itens = pacote(service::instance().adqHistItemPed,
                                {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
         return Variant(VariantArray{std::move(pedidosPacote), std::move(itens)});
     } catch (const std::exception& e) {
@@ -495,9 +506,9 @@ Variant GetPedidos(const std::string& cdCliente, const std::string& cdConsumidor
 
 Variant GetHistoricoVendas(const std::string& cdCliente, const std::string& cdConsumidor) {
     try {
-        Variant vendas = pacote(rdmVendas->adqHistoricoVendas,
+        Variant vendas = pacote(service::instance().adqHistoricoVendas,
                                 {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
-        Variant itens = pacote(rdmVendas->adqHistItemVenda,
+        Variant itens = pacote(service::instance().adqHistItemVenda,
                                {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
         return Variant(VariantArray{std::move(vendas), std::move(itens)});
     } catch (const std::exception& e) {
@@ -507,7 +518,7 @@ Variant GetHistoricoVendas(const std::string& cdCliente, const std::string& cdCo
 
 Variant GetUltEnderecos(const std::string& cdCliente, const std::string& cdConsumidor) {
     try {
-        return pacote(rdmVendas->adqEnderecos,
+        return pacote(service::instance().adqEnderecos,
                       {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
     } catch (const std::exception& e) {
         return Variant(falha(e));
@@ -516,7 +527,7 @@ Variant GetUltEnderecos(const std::string& cdCliente, const std::string& cdConsu
 
 Variant getEndeFili() {
     try {
-        return pacote(rdmVendas->adqEndeFili, {});
+        return pacote(service::instance().adqEndeFili, {});
     } catch (const std::exception& e) {
         return Variant(falha(e));
     }
@@ -524,7 +535,7 @@ Variant getEndeFili() {
 
 Variant getCliDlv(const std::string& nrVendaRest) {
     try {
-        Query& q = rdmVendas->adqCliDlv;
+        Query& q = service::instance().adqCliDlv;
         abre(q, {{"P_NRVENDAREST", nrVendaRest}});
         return Variant(q.isEmpty() ? std::string() : q.fieldByName("CDCLIENTE").asString());
     } catch (const std::exception& e) {

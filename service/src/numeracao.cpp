@@ -29,7 +29,15 @@ const service::StatementTexts kTextos{
      " AND COALESCE(IDSTCOMANDA, '') NOT IN ('5', 'X')"},
 };
 
-host::TdtmQorProxCodigo numeracao() { return host::TdtmQorProxCodigo(rdmVendas->adcVendas); }
+host::TdtmQorProxCodigo numeracao() { return host::TdtmQorProxCodigo(service::instance().adcVendas); }
+
+// A count of numbers to draw, as the numbering service takes it (which
+// judges the value itself).
+int contagem(double quantidade) {
+    if (!(quantidade > -2147483648.0 && quantidade < 2147483648.0))
+        throw std::invalid_argument("cannot draw " + std::to_string(quantidade) + " numbers");
+    return static_cast<int>(quantidade);
+}
 
 }  // namespace
 
@@ -43,12 +51,12 @@ Variant PrxComanda(const std::string& cdFilial) {
 
 std::string PrxItemComanda(const std::string& cdFilial, const std::string& nrVendaRest,
                            double quantidade) {
-    return numeracao().PrxItemComanda(cdFilial, nrVendaRest, static_cast<int>(quantidade));
+    return numeracao().PrxItemComanda(cdFilial, nrVendaRest, contagem(quantidade));
 }
 
 std::string PrxMovCaixa(const std::string& cdFilial, const std::string& cdCaixa,
                         const DateTime& dtAberCaix, double quantidade) {
-    return numeracao().PrxMovCaixa(cdFilial, cdCaixa, dtAberCaix, static_cast<int>(quantidade));
+    return numeracao().PrxMovCaixa(cdFilial, cdCaixa, dtAberCaix, contagem(quantidade));
 }
 
 Variant PrxDsComanda(const std::string& cdFilial, const DateTime& momento) {
@@ -64,7 +72,7 @@ Variant PrxDsComanda(const std::string& cdFilial, const DateTime& momento) {
 
 Variant getDsComandaExist(const std::string& cdFilial, const std::string& numero) {
     try {
-        platform::db::Query& q = rdmVendas->adqDsComanda;
+        platform::db::Query& q = service::instance().adqDsComanda;
         q.close();
         q.parameters().clearValues();
         q.paramByName("P_CDFILIAL").setAsString(cdFilial);
@@ -72,6 +80,7 @@ Variant getDsComandaExist(const std::string& cdFilial, const std::string& numero
         q.open();
         return Variant(!q.isEmpty() && !q.fieldByName("DSCOMANDA").asString().empty());
     } catch (const std::exception& e) {
+        if (!rdmVendas) return Variant(std::string(e.what()));
         return Variant(host::ADOExceptionMessage(e, rdmVendas->adcVendas, ""));
     }
 }

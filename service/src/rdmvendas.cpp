@@ -51,6 +51,12 @@ StatementTexts::StatementTexts(std::initializer_list<StatementText> texts) {
 
 const std::vector<StatementText>& registeredStatements() { return registry(); }
 
+TrdmVendas& instance() {
+    if (!rdmVendas)
+        throw std::logic_error("the sales data service (rdmVendas) has not been created");
+    return *rdmVendas;
+}
+
 }  // namespace service
 
 // ---------------------------------------------------------------- TrdmVendas

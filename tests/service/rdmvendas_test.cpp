@@ -1,6 +1,7 @@
 // The data module frame: components, statement texts by engine, connection
 // set-up at every connect and the transaction helpers.
 #include <filesystem>
+#include <stdexcept>
 
 #include "servico_fixture.h"
 #include "service/statements.h"
@@ -87,6 +88,22 @@ TEST_P(RdmVendasTest, TransactionHelpersActOnlyWhenTheyCan) {
     rdmVendas->CommitTrans();
     EXPECT_FALSE(c.inTransaction());
     EXPECT_EQ(db().query("SELECT * FROM FILIAL WHERE CDFILIAL = '0008'").rows.size(), 1u);
+}
+
+TEST_P(RdmVendasTest, CallsBeforeTheServiceExistsFailClearly) {
+    delete rdmVendas;
+    rdmVendas = nullptr;
+    EXPECT_NE(falha(getEndeFili()), "");
+    EXPECT_NE(falha(GetPedidos("C1", "K1")), "");
+    EXPECT_NE(falha(getDsComandaExist("0001", "0000000001")), "");
+    EXPECT_THROW(PrxComanda("0001"), std::logic_error);
+    // The consumer lists stay usable: open, empty, on their fields.
+    for (platform::db::Query* q : {GetTodosCons("0001", "T", "T"), GetStatusCons("0001", "T", "T")}) {
+        ASSERT_NE(q, nullptr);
+        EXPECT_TRUE(q->active());
+        EXPECT_EQ(q->recordCount(), 0);
+        EXPECT_EQ(q->fieldCount(), 53);
+    }
 }
 
 INSTANTIATE_DB_TEST_SUITE_P(RdmVendasTest);

@@ -91,3 +91,10 @@ private:
 
 // The one instance; empty until the screen's start-up creates it.
 extern TrdmVendas* rdmVendas;
+
+namespace service {
+// The instance for a function's body: a call before the instance exists fails
+// with a clear error (inside a guard it becomes the failure text) instead of
+// reaching through an empty pointer.
+TrdmVendas& instance();
+}  // namespace service
