@@ -3,6 +3,7 @@
 #include "desk/leitura_tela.h"
 #include "desk/tfrmpedido.h"
 #include "host/mensagem.h"
+#include "platform/data/format.h"
 #include "service/exports.h"
 
 namespace desk {
@@ -29,6 +30,12 @@ void TfrmPedido::PreencheMovCaixa() {
         if (cdsMovCaixa.fieldDefs().empty()) declaraCampos(cdsMovCaixa, "cdsMovCaixa", kCamposMovCaixa);
         cdsMovCaixa.createDataSet();
     }
+    // The amount's display format is "0.00"; the hook stays with the field.
+    platform::Field& valor = cdsMovCaixa.fieldByName("VRMOVIVENDDLV");
+    if (!valor.onGetText)
+        valor.onGetText = [](const platform::Field& f, bool) {
+            return f.isNull() ? std::string() : platform::FormatFloat("0.00", f.asFloat());
+        };
     if (cdsRecebimento.isEmpty()) {
         cdsMovCaixa.emptyDataSet();
         lblMensagemTroco->setCaption(msgPadrao.Msg("Informar"));

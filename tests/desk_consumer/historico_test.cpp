@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
@@ -116,6 +117,28 @@ TEST_P(HistoricoTest, CellsDrawValuesRightAlignedAndItemsInStatusColours) {
     QImage imagem(t.dbgHistoricoItens->size(), QImage::Format_ARGB32);
     t.dbgHistoricoItens->render(&imagem);
     t.dbgHistorico->render(&imagem);
+}
+
+TEST_P(HistoricoTest, PaymentListShowsTheReceivedFormsAndTheChange) {
+    db().execute("INSERT INTO TIPORECE (CDTIPORECE, NMTIPORECE) VALUES ('001', 'Dinheiro'), ('004', 'Pix')");
+    db().execute(
+        "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, IDTIPOMOVIVEDLV, VRMOVIVENDDLV,"
+        " CDTIPORECE, CDCLIENTE, CDCONSUMIDOR) VALUES"
+        " ('0001', '0000000002', '0000000001', 'E', 30, '001', 'C1', '1'),"
+        " ('0001', '0000000002', '0000000002', 'E', 2, '004', 'C1', '1'),"
+        " ('0001', '0000000002', '0000000003', 'S', 10, '001', 'C1', '1')");
+    digitaTelefone("11988880001");
+    confirma();
+    desk::TfrmPedido& t = tela();
+    EXPECT_EQ(texto(t.lblMensagemTroco), "R$10,00");
+    EXPECT_EQ(t.dtsMovCaixa->rowCount(), 2) << "the change row is only in the label";
+    std::vector<std::string> formas = colunaGrade(t.dtsMovCaixa, "NMTIPORECE");
+    std::sort(formas.begin(), formas.end());
+    EXPECT_EQ(formas, (std::vector<std::string>{"Dinheiro", "Pix"}));
+    std::vector<std::string> valores = colunaGrade(t.dtsMovCaixa, "VRMOVIVENDDLV");
+    std::sort(valores.begin(), valores.end());
+    EXPECT_EQ(valores, (std::vector<std::string>{"2,00", "30,00"}));
+    EXPECT_EQ(t.cdsMovCaixa.fieldByName("CDCONSUMIDOR").asString(), "1");
 }
 
 TEST_P(HistoricoTest, FullHistoryScreenGetsTheConsumer) {
