@@ -1,6 +1,6 @@
-// Consumer identification: the telephone box, the keypad, the confirm command
-// and ValidaConsumidor, which finds the caller among the branch's consumers
-// and fills the consumer area.
+// Consumer identification: the telephone box, the keypad and ValidaConsumidor,
+// which finds the caller among the branch's consumers and fills the consumer
+// area. Enter is handled with the other keys (teclado.cpp).
 #include <QLineEdit>
 #include <vector>
 
