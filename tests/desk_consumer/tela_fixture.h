@@ -39,8 +39,10 @@ class TelaTest : public test_support::DbTest {
     std::string texto(const desk::Rotulo* r) const { return r->caption(); }
     std::string valorNoBanco(const std::string& sql);
 
+    // The rows of the case's database; the small branch above unless overridden.
+    virtual void carregaDados();
+
   private:
-    void carregaDados();
     std::unique_ptr<desk::TfrmPedido> tela_;
 };
 
