@@ -123,6 +123,12 @@ int runHost(int argc, char** argv) {
     HostSettings settings = HostSettings::load(options->settingsFile);
     if (!options->programFolder.isEmpty())
         settings.programFolder = QFileInfo(options->programFolder).absoluteFilePath();
+    if (!settings.existed && settings.programFolder.isEmpty() &&
+        !QFileInfo(executableFolder).isWritable()) {
+        // An installed host cannot keep the till files beside itself.
+        settings.programFolder =
+            QFileInfo(HostSettings::defaultDatabase()).absoluteDir().filePath("till");
+    }
     const QString programFolder =
         resolveProgramFolder(options->programFolder, settings, executableFolder);
 

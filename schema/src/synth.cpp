@@ -1,11 +1,8 @@
-// A large synthetic branch for benchmarks and load tests. Rows go in as
-// multi-row INSERTs of literal values inside one transaction: the values are
-// generated here (no outside input reaches the text), quoted as SQL literals,
-// and each statement carries a thousand rows, so the per-statement cost of
-// the client layer is paid once per thousand rows on both engines.
+// A large synthetic branch for benchmarks and load tests, written in batches
+// inside one transaction (see Bulk). The values are generated here; no
+// outside input reaches a statement text.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
 
 #include "host/proxcodigo.h"
@@ -24,7 +21,6 @@ namespace {
 constexpr const char* F = kSynthFilial;
 constexpr const char* kCliente = "9000";
 constexpr int64_t kMaxConsumers = 10'000'000;  // keeps the telephone ranges apart
-static const int kBatchRows = std::getenv("DESK_SYNTH_BATCH") ? std::atoi(std::getenv("DESK_SYNTH_BATCH")) : 1000;
 
 std::string q(const std::string& s) {
     std::string out = "'";
@@ -41,34 +37,108 @@ std::string money(double v) {
     return buf;
 }
 
-std::string ts(const DateTime& d) { return q(d.toIso()); }
-
 std::string pad(int64_t n, int width) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%0*lld", width, static_cast<long long>(n));
     return buf;
 }
 
-// Collects value tuples and sends them as one INSERT per batch.
+// One value of a generated row: text as it should be stored, or null.
+struct Val {
+    Val(std::string v) : text(std::move(v)) {}
+    Val(const char* v) : text(v) {}
+    static Val null() {
+        Val v("");
+        v.isNull = true;
+        return v;
+    }
+    std::string text;
+    bool isNull = false;
+};
+
+enum class Kind { Text, Number, Time };
+struct Column {
+    const char* name;
+    Kind kind;
+};
+
+// Collects rows and writes them in batches. SQLite: one multi-row INSERT of
+// literals per batch. PostgreSQL: one INSERT ... SELECT FROM unnest() per
+// batch with one array parameter per column, so the server parses and plans
+// a short statement instead of thousands of literals.
 class Bulk {
 public:
-    Bulk(Connection& c, std::string head) : c_(c), head_(std::move(head)) {}
-    void add(const std::string& tuple) {
-        buf_ += rows_ ? ",(" : "(";
-        buf_ += tuple;
-        buf_ += ')';
-        if (++rows_ == kBatchRows) flush();
+    Bulk(Connection& c, const char* table, std::vector<Column> columns)
+        : c_(c), table_(table), columns_(std::move(columns)), pg_(c.engine() == Engine::PostgreSQL),
+          batch_(pg_ ? 5000 : 300), arrays_(columns_.size()) {}
+
+    void add(std::initializer_list<Val> values) {
+        if (values.size() != columns_.size())
+            throw EDatabaseError(std::string("synthetic row of ") + table_ + " has " +
+                                 std::to_string(values.size()) + " values for " +
+                                 std::to_string(columns_.size()) + " columns");
+        size_t i = 0;
+        if (pg_) {
+            for (const Val& v : values) {
+                std::string& a = arrays_[i++];
+                if (rows_) a += ',';
+                if (v.isNull) {
+                    a += "NULL";
+                    continue;
+                }
+                a += '"';
+                for (char ch : v.text) {
+                    if (ch == '"' || ch == '\\') a += '\\';
+                    a += ch;
+                }
+                a += '"';
+            }
+        } else {
+            buf_ += rows_ ? ",(" : "(";
+            for (const Val& v : values) {
+                if (i) buf_ += ',';
+                if (v.isNull) buf_ += "NULL";
+                else if (columns_[i].kind == Kind::Number) buf_ += v.text;
+                else buf_ += q(v.text);
+                ++i;
+            }
+            buf_ += ')';
+        }
+        if (++rows_ == batch_) flush();
     }
+
     void flush() {
         if (!rows_) return;
-        c_.execute(head_ + buf_);
-        buf_.clear();
+        std::string names;
+        for (const Column& col : columns_) names += (names.empty() ? "" : ", ") + std::string(col.name);
+        std::string head = std::string("INSERT INTO ") + table_ + " (" + names + ") ";
+        if (pg_) {
+            std::string sources;
+            std::vector<platform::db::Parameter> params(columns_.size());
+            for (size_t i = 0; i < columns_.size(); ++i) {
+                const char* type = columns_[i].kind == Kind::Number ? "numeric[]"
+                                   : columns_[i].kind == Kind::Time ? "timestamp[]"
+                                                                    : "varchar[]";
+                params[i].name = "P_" + std::to_string(i);
+                params[i].setAsString("{" + arrays_[i] + "}");
+                sources += (i ? ", :P_" : ":P_") + std::to_string(i) + "::" + type;
+                arrays_[i].clear();
+            }
+            c_.execute(head + "SELECT * FROM unnest(" + sources + ")", params);
+        } else {
+            c_.execute(head + "VALUES " + buf_);
+            buf_.clear();
+        }
         rows_ = 0;
     }
 
 private:
     Connection& c_;
-    std::string head_;
+    const char* table_;
+    std::vector<Column> columns_;
+    bool pg_;
+    int batch_;
+    std::vector<std::string> arrays_;
     std::string buf_;
     int rows_ = 0;
 };
@@ -219,35 +289,40 @@ SynthResult synth(Connection& connection, int64_t consumers, int64_t ordersPerCo
     if (result.indexesRebuilt) dropIndexes(connection);
     masterData(connection);
 
-    Bulk cons(connection,
-              "INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR, IDSITCONSUMI, "
-              "NRTELECONS, NRTELE2CONS, NRCELULARCONS, NRCPFRESPCON, DTNASCCONS, DSEMAILCONS, "
-              "CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, NRCEPCONS, DSENDECONS, NRENDECONS, "
-              "DSCOMPLENDECONS, DSREFERENDECONS, CDTIPOCONS, CDCCUSCLIE, CDIDCONSUMID, "
-              "CDEXCONSUMID, CDVENDEDOR, IDVERSALDCON, IDCONSUMIDOR, IDTPVENDACONS, "
-              "IDIMPCPFCUPOM, IDCADCONFLIBCON, VRLIMDEBCONS, VRAVIDEBCONS, VRMAXDEBCONS, "
-              "VRLIMCREDCONS, VRMAXCREDCONS, VRAVICREDCONS, VRSUBSBASICO) VALUES ");
-    Bulk heads(connection,
-               "INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA, DTHRABERMESA, CDOPERADOR, "
-               "CDCLIENTE, CDCONSUMIDOR, NRPESMESAVEN) VALUES ");
-    Bulk tabs(connection,
-              "INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, "
-              "IDSTCOMANDA, VRACRCOMANDA, VRDESCOMANDA, CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, "
-              "NRCEPCONSCOMAND, DSENDECONSCOMAN, NRENDECONSCOMAN, DSCOMPLENDCOCOM, "
-              "IDORGCMDVENDA, IDRETBALLOJA, IDORIGEMPEDQOR, IDIMPCUPEXP, IDSINCAGENDA) VALUES ");
-    Bulk items(connection,
-               "INSERT INTO ITCOMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, NRPRODCOMVEN, CDLOJA, "
-               "CDPRODUTO, QTPRODCOMVEN, VRPRECCOMVEN, VRPRECCLCOMVEN, VRDESCCOMVEN, VRACRCOMVEN, "
-               "IDSTPRCOMVEN, IDORIGEMVENDA) VALUES ");
-    Bulk counters(connection,
-                  "INSERT INTO PROXIMOCODIGO (NMCONTADOR, CDFILIAL, CDCHAVE, NRULTCODIGO) VALUES ");
+    const Kind T = Kind::Text, N = Kind::Number, D = Kind::Time;
+    Bulk cons(connection, "CONSUMIDOR",
+              {{"CDCLIENTE", T}, {"CDCONSUMIDOR", T}, {"NMCONSUMIDOR", T}, {"IDSITCONSUMI", T},
+               {"NRTELECONS", T}, {"NRTELE2CONS", T}, {"NRCELULARCONS", T}, {"NRCPFRESPCON", T},
+               {"DTNASCCONS", D}, {"DSEMAILCONS", T}, {"CDPAIS", T}, {"SGESTADO", T},
+               {"CDMUNICIPIO", T}, {"CDBAIRRO", T}, {"NRCEPCONS", T}, {"DSENDECONS", T},
+               {"NRENDECONS", T}, {"DSCOMPLENDECONS", T}, {"DSREFERENDECONS", T},
+               {"CDTIPOCONS", T}, {"CDCCUSCLIE", T}, {"CDIDCONSUMID", T}, {"CDEXCONSUMID", T},
+               {"CDVENDEDOR", T}, {"IDVERSALDCON", T}, {"IDCONSUMIDOR", T}, {"IDTPVENDACONS", T},
+               {"IDIMPCPFCUPOM", T}, {"IDCADCONFLIBCON", T}, {"VRLIMDEBCONS", N},
+               {"VRAVIDEBCONS", N}, {"VRMAXDEBCONS", N}, {"VRLIMCREDCONS", N},
+               {"VRMAXCREDCONS", N}, {"VRAVICREDCONS", N}, {"VRSUBSBASICO", N}});
+    Bulk heads(connection, "VENDAREST",
+               {{"CDFILIAL", T}, {"NRVENDAREST", T}, {"CDLOJA", T}, {"DTHRABERMESA", D},
+                {"CDOPERADOR", T}, {"CDCLIENTE", T}, {"CDCONSUMIDOR", T}, {"NRPESMESAVEN", N}});
+    Bulk tabs(connection, "COMANDAVEN",
+              {{"CDFILIAL", T}, {"NRVENDAREST", T}, {"NRCOMANDA", T}, {"CDLOJA", T},
+               {"DSCOMANDA", T}, {"IDSTCOMANDA", T}, {"VRACRCOMANDA", N}, {"VRDESCOMANDA", N},
+               {"CDPAIS", T}, {"SGESTADO", T}, {"CDMUNICIPIO", T}, {"CDBAIRRO", T},
+               {"NRCEPCONSCOMAND", T}, {"DSENDECONSCOMAN", T}, {"NRENDECONSCOMAN", T},
+               {"DSCOMPLENDCOCOM", T}, {"IDORGCMDVENDA", T}, {"IDRETBALLOJA", T},
+               {"IDORIGEMPEDQOR", T}, {"IDIMPCUPEXP", T}, {"IDSINCAGENDA", T}});
+    Bulk items(connection, "ITCOMANDAVEN",
+               {{"CDFILIAL", T}, {"NRVENDAREST", T}, {"NRCOMANDA", T}, {"NRPRODCOMVEN", T},
+                {"CDLOJA", T}, {"CDPRODUTO", T}, {"QTPRODCOMVEN", N}, {"VRPRECCOMVEN", N},
+                {"VRPRECCLCOMVEN", N}, {"VRDESCCOMVEN", N}, {"VRACRCOMVEN", N},
+                {"IDSTPRCOMVEN", T}, {"IDORIGEMVENDA", T}});
+    Bulk counters(connection, "PROXIMOCODIGO",
+                  {{"NMCONTADOR", T}, {"CDFILIAL", T}, {"CDCHAVE", T}, {"NRULTCODIGO", N}});
 
     const DateTime today = DateTime::now().date();
-    const std::string f = q(F);
-    const std::string itemCounter = q(host::TdtmQorProxCodigo::kItemComanda);
     const char* origins[] = {"DLV_QOR", "DLV_IFO", "DLV_APP", "DLV_SIT"};
     const int64_t total = consumers;
-    const int64_t step = std::max<int64_t>(total / 100, kBatchRows);
+    const int64_t step = std::max<int64_t>(total / 100, 1000);
     int64_t order = 0;
     const size_t nFirst = std::size(kFirst), nLast = std::size(kLast);
 
@@ -264,42 +339,32 @@ SynthResult synth(Connection& connection, int64_t consumers, int64_t ordersPerCo
         const DateTime birth = DateTime::fromDate(1950 + static_cast<int>(i % 55),
                                                   static_cast<int>(1 + i % 12),
                                                   static_cast<int>(1 + i % 28));
-        std::string t;
-        t.reserve(600);
-        t += q(kCliente) + "," + q(code) + "," +
-             q(std::string(first.shown) + " " + last.shown + " " + last2.shown) + ",";
-        t += i % 50 == 0 ? "'2'," : "'1',";
-        t += q("11" + std::to_string(20'000'000 + i)) + ",";
-        t += (i % 4 == 0 ? q("11" + std::to_string(40'000'000 + i)) : std::string("NULL")) + ",";
-        t += q("119" + std::to_string(50'000'000 + i)) + ",";
-        t += q(cpf(i)) + "," + ts(birth) + ",";
-        t += q(std::string(first.ascii) + "." + last.ascii + code + "@exemplo.com.br") + ",";
-        t += "'1058','SP','3550'," + q(d.code) + "," + q(cep) + "," + q(street) + "," + q(number) +
-             "," + q(complement) + "," + q(kReferences[i % std::size(kReferences)]) + ",";
-        t += "'01','CC-SINT'," + q(code) + "," + q("EXT" + code) + "," + q(pad(1 + i % 40, 4)) + ",";
-        t += "'N','F','1'," + std::string(i % 2 ? "'S'" : "'N'") + ",'S',";
-        t += money(500) + ",0.00," + money(150) + "," + money(1000) + "," + money(300) + ",0.00,0.00";
-        cons.add(t);
+        cons.add({kCliente, code, std::string(first.shown) + " " + last.shown + " " + last2.shown,
+                  i % 50 == 0 ? "2" : "1", "11" + std::to_string(20'000'000 + i),
+                  i % 4 == 0 ? Val("11" + std::to_string(40'000'000 + i)) : Val::null(),
+                  "119" + std::to_string(50'000'000 + i), cpf(i), birth.toIso(),
+                  std::string(first.ascii) + "." + last.ascii + code + "@exemplo.com.br", "1058",
+                  "SP", "3550", d.code, cep, street, number, complement,
+                  kReferences[i % std::size(kReferences)], "01", "CC-SINT", code, "EXT" + code,
+                  pad(1 + i % 40, 4), "N", "F", "1", i % 2 ? "S" : "N", "S", "500.00", "0.00",
+                  "150.00", "1000.00", "300.00", "0.00", "0.00"});
 
         for (int64_t k = 0; k < ordersPerConsumer; ++k) {
             ++order;
-            const std::string nr = q(pad(order, 10));
+            const std::string nr = pad(order, 10);
             const DateTime opened = today.addDays(-(1 + (order * 7919) % 730))
                                         .addMSecs((11 * 60 + (order * 13) % 660) * 60000LL);
-            heads.add(f + "," + nr + ",'01'," + ts(opened) + ",'ATENDENTE01'," + q(kCliente) + "," +
-                      q(code) + ",1");
-            tabs.add(f + "," + nr + "," + nr + ",'01'," + q("DLV_" + pad(order, 10)) + "," +
-                     (order % 10 ? "'5'" : "'3'") + "," + money(d.fee) + ",0.00,'1058','SP','3550'," +
-                     q(d.code) + "," + q(cep) + "," + q(street) + "," + q(number) + "," +
-                     q(complement) + "," + q(origins[order % 4]) + ",'N','S','0','S'");
+            heads.add({F, nr, "01", opened.toIso(), "ATENDENTE01", kCliente, code, "1"});
+            tabs.add({F, nr, nr, "01", "DLV_" + nr, order % 10 ? "5" : "3", money(d.fee), "0.00",
+                      "1058", "SP", "3550", d.code, cep, street, number, complement,
+                      origins[order % 4], "N", "S", "0", "S"});
             const Product& main = kProducts[order % kDrinkFirst];
             const Product& side = kProducts[kDrinkFirst + order % (std::size(kProducts) - kDrinkFirst)];
-            items.add(f + "," + nr + "," + nr + ",'001','01'," + q(main.code) + "," +
-                      std::to_string(1 + order % 3) + "," + money(main.price) +
-                      ",0.00,0.00,0.00,'3','DLV'");
-            items.add(f + "," + nr + "," + nr + ",'002','01'," + q(side.code) + ",1," +
-                      money(side.price) + ",0.00,0.00,0.00," + (order % 17 ? "'3'" : "'6'") + ",'DLV'");
-            counters.add(itemCounter + "," + f + "," + nr + ",2");
+            items.add({F, nr, nr, "001", "01", main.code, std::to_string(1 + order % 3),
+                       money(main.price), "0.00", "0.00", "0.00", "3", "DLV"});
+            items.add({F, nr, nr, "002", "01", side.code, "1", money(side.price), "0.00", "0.00",
+                       "0.00", order % 17 ? "3" : "6", "DLV"});
+            counters.add({host::TdtmQorProxCodigo::kItemComanda, F, nr, "2"});
         }
         if (progress && (i % step == 0 || i == consumers)) progress("consumers", i, total);
     }
