@@ -42,7 +42,11 @@ class TelaObservada : public TfrmPedido {
 };
 
 // One order in the history, with or without items.
+// The row change stays out of it: it would read the order's payments from the
+// data service, which these tests do not start.
 void umPedido(TfrmPedido& frm, const std::string& status, bool comItens) {
+    auto mudancaDeLinha = frm.cdsHistoricoVendas.afterScroll;
+    frm.cdsHistoricoVendas.afterScroll = nullptr;
     frm.cdsHistoricoVendas.createDataSet();
     frm.cdsHistoricoVendas.append();
     frm.cdsHistoricoVendas.fieldByName("CDFILIAL").setAsString("0001");
@@ -56,6 +60,7 @@ void umPedido(TfrmPedido& frm, const std::string& status, bool comItens) {
         frm.cdsHistItemVendas.fieldByName("NMPRODUTO").setAsString("Pizza");
         frm.cdsHistItemVendas.post();
     }
+    frm.cdsHistoricoVendas.afterScroll = mudancaDeLinha;
 }
 
 std::set<std::string> habilitados(TfrmPedido& frm) {
