@@ -117,7 +117,6 @@ TEST_F(Teclado, ButtonRulesFollowOrderStatusItemsConsumerModeAndPermissions) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         TfrmPedido tela;
-        tela.cdsHistoricoVendas.afterScroll = nullptr;  // only the rules are under test here
         if (c.status) umPedido(tela, c.status, c.itens);
         tela.bldNmCons->setCaption(c.consumidor);
         tela.FIdTipoPedido = c.tipoPedido;
