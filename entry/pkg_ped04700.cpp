@@ -49,12 +49,14 @@ extern "C" void CriaTelaPed04700(const platform::VariantArray& params, int lastI
         frmPedido = new desk::TfrmPedido(nullptr);
         frmPedido->InicializaForm(parametros, lastIndex);
         slotsDoResultado(result)[10] = platform::Variant(frmPedido->FFechaTela);
+        // The hourglass covers the start-up only: the attendant works on the
+        // screen with the normal cursor.
+        QApplication::restoreOverrideCursor();
+        cursorTrocado = false;
         if (!frmPedido->FFechaTela) frmPedido->exec();
         platform::VariantArray& saida = slotsDoResultado(result);
         for (size_t i = 0; i <= 8; ++i) saida[i] = platform::Variant(frmPedido->FRetorno[i]);
         saida[9] = platform::Variant(frmPedido->FRetornoFlag);
-        QApplication::restoreOverrideCursor();
-        cursorTrocado = false;
     } catch (const platform::EAbort&) {
         // Ended on purpose (a cancelled choice, or a data-service failure that
         // MensagemMetodo has shown already): no second message.

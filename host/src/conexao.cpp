@@ -168,9 +168,11 @@ std::string UsedDatabaseOf(const std::string& connectionString) {
         case Engine::PostgreSQL: return "POSTGRESQL";
         case Engine::None: break;
     }
-    throw std::runtime_error("the connection string '" +
-                             platform::db::redactConnectionString(connectionString) +
-                             "' names no known database kind (use sqlite:PATH or postgresql://...)");
+    // Only the scheme is shown: the rest of an unknown string may hold a password.
+    const std::string scheme = connectionString.substr(0, connectionString.find(':'));
+    throw std::runtime_error("the connection string (" +
+                             (scheme.empty() ? std::string("empty") : "'" + scheme + ":...'") +
+                             ") names no known database kind (use sqlite:PATH or postgresql://...)");
 }
 
 std::string _UsedDatabase(const std::string& name) {

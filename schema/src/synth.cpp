@@ -1,11 +1,8 @@
-// A large synthetic branch for benchmarks and load tests. Rows go in as
-// multi-row INSERTs of literal values inside one transaction: the values are
-// generated here (no outside input reaches the text), quoted as SQL literals,
-// and each statement carries a thousand rows, so the per-statement cost of
-// the client layer is paid once per thousand rows on both engines.
+// A large synthetic branch for benchmarks and load tests, written in batches
+// inside one transaction (see Bulk). The values are generated here; no
+// outside input reaches a statement text.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
 
 #include "host/proxcodigo.h"
@@ -24,7 +21,6 @@ namespace {
 constexpr const char* F = kSynthFilial;
 constexpr const char* kCliente = "9000";
 constexpr int64_t kMaxConsumers = 10'000'000;  // keeps the telephone ranges apart
-static const int kBatchRows = std::getenv("DESK_SYNTH_BATCH") ? std::atoi(std::getenv("DESK_SYNTH_BATCH")) : 1000;
 
 std::string q(const std::string& s) {
     std::string out = "'";
@@ -41,34 +37,127 @@ std::string money(double v) {
     return buf;
 }
 
-std::string ts(const DateTime& d) { return q(d.toIso()); }
-
 std::string pad(int64_t n, int width) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%0*lld", width, static_cast<long long>(n));
     return buf;
 }
 
-// Collects value tuples and sends them as one INSERT per batch.
+// One value of a generated row: text as it should be stored, or null.
+struct Val {
+    Val(std::string v) : text(std::move(v)) {}
+    Val(const char* v) : text(v) {}
+    static Val null() {
+        Val v("");
+        v.isNull = true;
+        return v;
+    }
+    std::string text;
+    bool isNull = false;
+};
+
+enum class Kind { Text, Number, Time };
+struct Column {
+    const char* name;
+    Kind kind;
+};
+
+// A column computed from the row's values or a constant: an SQL expression
+// that both engines read alike; columnK is the row's K-th value.
+struct Fixed {
+    const char* name;
+    std::string expression;
+};
+
+// Collects rows and writes them in batches; only the values that change from
+// row to row travel per row, the rest is written once per statement.
+// SQLite: INSERT ... SELECT FROM a VALUES list of 300 rows (compiling a
+// statement costs per value, so fewer values per row pay). PostgreSQL: one
+// INSERT ... SELECT FROM unnest() of one array parameter per column and 5000
+// rows, which the server plans once instead of planning thousands of literals.
 class Bulk {
 public:
-    Bulk(Connection& c, std::string head) : c_(c), head_(std::move(head)) {}
-    void add(const std::string& tuple) {
-        buf_ += rows_ ? ",(" : "(";
-        buf_ += tuple;
-        buf_ += ')';
-        if (++rows_ == kBatchRows) flush();
+    Bulk(Connection& c, const char* table, std::vector<Column> columns, std::vector<Fixed> fixed = {})
+        : c_(c), table_(table), columns_(std::move(columns)), fixed_(std::move(fixed)),
+          pg_(c.engine() == Engine::PostgreSQL), batch_(pg_ ? 5000 : 300),
+          arrays_(columns_.size()) {}
+
+    void add(std::initializer_list<Val> values) {
+        if (values.size() != columns_.size())
+            throw EDatabaseError(std::string("synthetic row of ") + table_ + " has " +
+                                 std::to_string(values.size()) + " values for " +
+                                 std::to_string(columns_.size()) + " columns");
+        size_t i = 0;
+        if (pg_) {
+            for (const Val& v : values) {
+                std::string& a = arrays_[i++];
+                if (rows_) a += ',';
+                if (v.isNull) {
+                    a += "NULL";
+                    continue;
+                }
+                a += '"';
+                for (char ch : v.text) {
+                    if (ch == '"' || ch == '\\') a += '\\';
+                    a += ch;
+                }
+                a += '"';
+            }
+        } else {
+            buf_ += rows_ ? ",(" : "(";
+            for (const Val& v : values) {
+                if (i) buf_ += ',';
+                if (v.isNull) buf_ += "NULL";
+                else if (columns_[i].kind == Kind::Number) buf_ += v.text;
+                else buf_ += q(v.text);
+                ++i;
+            }
+            buf_ += ')';
+        }
+        if (++rows_ == batch_) flush();
     }
+
     void flush() {
         if (!rows_) return;
-        c_.execute(head_ + buf_);
-        buf_.clear();
+        std::string names, select;
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            names += (i ? ", " : "") + std::string(columns_[i].name);
+            select += (i ? ", column" : "column") + std::to_string(i + 1);
+        }
+        for (const Fixed& f : fixed_) {
+            names += std::string(", ") + f.name;
+            select += ", " + f.expression;
+        }
+        std::string head = std::string("INSERT INTO ") + table_ + " (" + names + ") SELECT " + select;
+        if (pg_) {
+            std::string sources, aliases;
+            std::vector<platform::db::Parameter> params(columns_.size());
+            for (size_t i = 0; i < columns_.size(); ++i) {
+                const char* type = columns_[i].kind == Kind::Number ? "numeric[]"
+                                   : columns_[i].kind == Kind::Time ? "timestamp[]"
+                                                                    : "varchar[]";
+                params[i].name = "P_" + std::to_string(i);
+                params[i].setAsString("{" + arrays_[i] + "}");
+                sources += (i ? ", :P_" : ":P_") + std::to_string(i) + "::" + type;
+                aliases += (i ? ", column" : "column") + std::to_string(i + 1);
+                arrays_[i].clear();
+            }
+            c_.execute(head + " FROM unnest(" + sources + ") AS V(" + aliases + ")", params);
+        } else {
+            c_.execute(head + " FROM (VALUES " + buf_ + ")");
+            buf_.clear();
+        }
         rows_ = 0;
     }
 
 private:
     Connection& c_;
-    std::string head_;
+    const char* table_;
+    std::vector<Column> columns_;
+    std::vector<Fixed> fixed_;
+    bool pg_;
+    int batch_;
+    std::vector<std::string> arrays_;
     std::string buf_;
     int rows_ = 0;
 };
@@ -219,35 +308,47 @@ SynthResult synth(Connection& connection, int64_t consumers, int64_t ordersPerCo
     if (result.indexesRebuilt) dropIndexes(connection);
     masterData(connection);
 
-    Bulk cons(connection,
-              "INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR, IDSITCONSUMI, "
-              "NRTELECONS, NRTELE2CONS, NRCELULARCONS, NRCPFRESPCON, DTNASCCONS, DSEMAILCONS, "
-              "CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, NRCEPCONS, DSENDECONS, NRENDECONS, "
-              "DSCOMPLENDECONS, DSREFERENDECONS, CDTIPOCONS, CDCCUSCLIE, CDIDCONSUMID, "
-              "CDEXCONSUMID, CDVENDEDOR, IDVERSALDCON, IDCONSUMIDOR, IDTPVENDACONS, "
-              "IDIMPCPFCUPOM, IDCADCONFLIBCON, VRLIMDEBCONS, VRAVIDEBCONS, VRMAXDEBCONS, "
-              "VRLIMCREDCONS, VRMAXCREDCONS, VRAVICREDCONS, VRSUBSBASICO) VALUES ");
-    Bulk heads(connection,
-               "INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA, DTHRABERMESA, CDOPERADOR, "
-               "CDCLIENTE, CDCONSUMIDOR, NRPESMESAVEN) VALUES ");
-    Bulk tabs(connection,
-              "INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, "
-              "IDSTCOMANDA, VRACRCOMANDA, VRDESCOMANDA, CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, "
-              "NRCEPCONSCOMAND, DSENDECONSCOMAN, NRENDECONSCOMAN, DSCOMPLENDCOCOM, "
-              "IDORGCMDVENDA, IDRETBALLOJA, IDORIGEMPEDQOR, IDIMPCUPEXP, IDSINCAGENDA) VALUES ");
-    Bulk items(connection,
-               "INSERT INTO ITCOMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, NRPRODCOMVEN, CDLOJA, "
-               "CDPRODUTO, QTPRODCOMVEN, VRPRECCOMVEN, VRPRECCLCOMVEN, VRDESCCOMVEN, VRACRCOMVEN, "
-               "IDSTPRCOMVEN, IDORIGEMVENDA) VALUES ");
-    Bulk counters(connection,
-                  "INSERT INTO PROXIMOCODIGO (NMCONTADOR, CDFILIAL, CDCHAVE, NRULTCODIGO) VALUES ");
+    const Kind T = Kind::Text, N = Kind::Number, D = Kind::Time;
+    const std::string filial = q(F);
+    Bulk cons(connection, "CONSUMIDOR",
+              {{"CDCONSUMIDOR", T}, {"NMCONSUMIDOR", T}, {"IDSITCONSUMI", T}, {"NRTELECONS", T},
+               {"NRTELE2CONS", T}, {"NRCELULARCONS", T}, {"NRCPFRESPCON", T}, {"DTNASCCONS", D},
+               {"DSEMAILCONS", T}, {"CDBAIRRO", T}, {"NRCEPCONS", T}, {"DSENDECONS", T},
+               {"NRENDECONS", T}, {"DSCOMPLENDECONS", T}, {"DSREFERENDECONS", T},
+               {"CDVENDEDOR", T}, {"IDIMPCPFCUPOM", T}},
+              {{"CDCLIENTE", q(kCliente)}, {"CDPAIS", "'1058'"}, {"SGESTADO", "'SP'"},
+               {"CDMUNICIPIO", "'3550'"}, {"CDTIPOCONS", "'01'"}, {"CDCCUSCLIE", "'CC-SINT'"},
+               {"CDIDCONSUMID", "column1"}, {"CDEXCONSUMID", "'EXT' || column1"},
+               {"IDVERSALDCON", "'N'"}, {"IDCONSUMIDOR", "'F'"}, {"IDTPVENDACONS", "'1'"},
+               {"IDCADCONFLIBCON", "'S'"}, {"VRLIMDEBCONS", "500"}, {"VRAVIDEBCONS", "0"},
+               {"VRMAXDEBCONS", "150"}, {"VRLIMCREDCONS", "1000"}, {"VRMAXCREDCONS", "300"},
+               {"VRAVICREDCONS", "0"}, {"VRSUBSBASICO", "0"}});
+    Bulk heads(connection, "VENDAREST",
+               {{"NRVENDAREST", T}, {"DTHRABERMESA", D}, {"CDCONSUMIDOR", T}},
+               {{"CDFILIAL", filial}, {"CDLOJA", "'01'"}, {"CDOPERADOR", "'ATENDENTE01'"},
+                {"CDCLIENTE", q(kCliente)}, {"NRPESMESAVEN", "1"}});
+    Bulk tabs(connection, "COMANDAVEN",
+              {{"NRVENDAREST", T}, {"IDSTCOMANDA", T}, {"VRACRCOMANDA", N}, {"CDBAIRRO", T},
+               {"NRCEPCONSCOMAND", T}, {"DSENDECONSCOMAN", T}, {"NRENDECONSCOMAN", T},
+               {"DSCOMPLENDCOCOM", T}, {"IDORGCMDVENDA", T}},
+              {{"CDFILIAL", filial}, {"NRCOMANDA", "column1"}, {"CDLOJA", "'01'"},
+               {"DSCOMANDA", "'DLV_' || column1"}, {"VRDESCOMANDA", "0"}, {"CDPAIS", "'1058'"},
+               {"SGESTADO", "'SP'"}, {"CDMUNICIPIO", "'3550'"}, {"IDRETBALLOJA", "'N'"},
+               {"IDORIGEMPEDQOR", "'S'"}, {"IDIMPCUPEXP", "'0'"}, {"IDSINCAGENDA", "'S'"}});
+    Bulk items(connection, "ITCOMANDAVEN",
+               {{"NRVENDAREST", T}, {"NRPRODCOMVEN", T}, {"CDPRODUTO", T}, {"QTPRODCOMVEN", N},
+                {"VRPRECCOMVEN", N}, {"IDSTPRCOMVEN", T}},
+               {{"CDFILIAL", filial}, {"NRCOMANDA", "column1"}, {"CDLOJA", "'01'"},
+                {"VRPRECCLCOMVEN", "0"}, {"VRDESCCOMVEN", "0"}, {"VRACRCOMVEN", "0"},
+                {"IDORIGEMVENDA", "'DLV'"}});
+    Bulk counters(connection, "PROXIMOCODIGO", {{"CDCHAVE", T}},
+                  {{"NMCONTADOR", q(host::TdtmQorProxCodigo::kItemComanda)}, {"CDFILIAL", filial},
+                   {"NRULTCODIGO", "2"}});
 
     const DateTime today = DateTime::now().date();
-    const std::string f = q(F);
-    const std::string itemCounter = q(host::TdtmQorProxCodigo::kItemComanda);
     const char* origins[] = {"DLV_QOR", "DLV_IFO", "DLV_APP", "DLV_SIT"};
     const int64_t total = consumers;
-    const int64_t step = std::max<int64_t>(total / 100, kBatchRows);
+    const int64_t step = std::max<int64_t>(total / 100, 1000);
     int64_t order = 0;
     const size_t nFirst = std::size(kFirst), nLast = std::size(kLast);
 
@@ -264,42 +365,27 @@ SynthResult synth(Connection& connection, int64_t consumers, int64_t ordersPerCo
         const DateTime birth = DateTime::fromDate(1950 + static_cast<int>(i % 55),
                                                   static_cast<int>(1 + i % 12),
                                                   static_cast<int>(1 + i % 28));
-        std::string t;
-        t.reserve(600);
-        t += q(kCliente) + "," + q(code) + "," +
-             q(std::string(first.shown) + " " + last.shown + " " + last2.shown) + ",";
-        t += i % 50 == 0 ? "'2'," : "'1',";
-        t += q("11" + std::to_string(20'000'000 + i)) + ",";
-        t += (i % 4 == 0 ? q("11" + std::to_string(40'000'000 + i)) : std::string("NULL")) + ",";
-        t += q("119" + std::to_string(50'000'000 + i)) + ",";
-        t += q(cpf(i)) + "," + ts(birth) + ",";
-        t += q(std::string(first.ascii) + "." + last.ascii + code + "@exemplo.com.br") + ",";
-        t += "'1058','SP','3550'," + q(d.code) + "," + q(cep) + "," + q(street) + "," + q(number) +
-             "," + q(complement) + "," + q(kReferences[i % std::size(kReferences)]) + ",";
-        t += "'01','CC-SINT'," + q(code) + "," + q("EXT" + code) + "," + q(pad(1 + i % 40, 4)) + ",";
-        t += "'N','F','1'," + std::string(i % 2 ? "'S'" : "'N'") + ",'S',";
-        t += money(500) + ",0.00," + money(150) + "," + money(1000) + "," + money(300) + ",0.00,0.00";
-        cons.add(t);
+        cons.add({code, std::string(first.shown) + " " + last.shown + " " + last2.shown,
+                  i % 50 == 0 ? "2" : "1", "11" + std::to_string(20'000'000 + i),
+                  i % 4 == 0 ? Val("11" + std::to_string(40'000'000 + i)) : Val::null(),
+                  "119" + std::to_string(50'000'000 + i), cpf(i), birth.toIso(),
+                  std::string(first.ascii) + "." + last.ascii + code + "@exemplo.com.br", d.code,
+                  cep, street, number, complement, kReferences[i % std::size(kReferences)],
+                  pad(1 + i % 40, 4), i % 2 ? "S" : "N"});
 
         for (int64_t k = 0; k < ordersPerConsumer; ++k) {
             ++order;
-            const std::string nr = q(pad(order, 10));
+            const std::string nr = pad(order, 10);
             const DateTime opened = today.addDays(-(1 + (order * 7919) % 730))
                                         .addMSecs((11 * 60 + (order * 13) % 660) * 60000LL);
-            heads.add(f + "," + nr + ",'01'," + ts(opened) + ",'ATENDENTE01'," + q(kCliente) + "," +
-                      q(code) + ",1");
-            tabs.add(f + "," + nr + "," + nr + ",'01'," + q("DLV_" + pad(order, 10)) + "," +
-                     (order % 10 ? "'5'" : "'3'") + "," + money(d.fee) + ",0.00,'1058','SP','3550'," +
-                     q(d.code) + "," + q(cep) + "," + q(street) + "," + q(number) + "," +
-                     q(complement) + "," + q(origins[order % 4]) + ",'N','S','0','S'");
+            heads.add({nr, opened.toIso(), code});
+            tabs.add({nr, order % 10 ? "5" : "3", money(d.fee), d.code, cep, street, number,
+                      complement, origins[order % 4]});
             const Product& main = kProducts[order % kDrinkFirst];
             const Product& side = kProducts[kDrinkFirst + order % (std::size(kProducts) - kDrinkFirst)];
-            items.add(f + "," + nr + "," + nr + ",'001','01'," + q(main.code) + "," +
-                      std::to_string(1 + order % 3) + "," + money(main.price) +
-                      ",0.00,0.00,0.00,'3','DLV'");
-            items.add(f + "," + nr + "," + nr + ",'002','01'," + q(side.code) + ",1," +
-                      money(side.price) + ",0.00,0.00,0.00," + (order % 17 ? "'3'" : "'6'") + ",'DLV'");
-            counters.add(itemCounter + "," + f + "," + nr + ",2");
+            items.add({nr, "001", main.code, std::to_string(1 + order % 3), money(main.price), "3"});
+            items.add({nr, "002", side.code, "1", money(side.price), order % 17 ? "3" : "6"});
+            counters.add({nr});
         }
         if (progress && (i % step == 0 || i == consumers)) progress("consumers", i, total);
     }

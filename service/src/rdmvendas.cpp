@@ -160,6 +160,7 @@ void TrdmVendas::registerComponents() {
     DESK_S(assStatusCons);
     DESK_S(assDsComanda);
     DESK_S(assUpdDataEntrega);
+    DESK_S(assUpdDataHoraEntrega);
     DESK_S(assTotalVenda);
     DESK_S(assTipoRece);
     DESK_S(adsInsEXTRATOCONS);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "app/desk_module.h"
@@ -90,6 +91,31 @@ TEST(DeskModuleLoad, MissingOrWrongFileIsReportedByName) {
     app::DeskModule wrong;
     EXPECT_THROW(wrong.load("", dir.path(), &services), std::runtime_error);
     EXPECT_FALSE(wrong.loaded());
+}
+
+TEST(DeskHostProgram, HelpListsTheOptionsWithoutADisplay) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    process.setProcessEnvironment(env);
+    process.start(DESK_HOST_EXE, {"--help"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString help = QString::fromUtf8(process.readAllStandardOutput());
+    for (const char* option : {"--settings", "--program-folder", "--open", "--quit-after-desk",
+                               "--order", "--phone", "--description", "--tab", "--consumer",
+                               "--kind"})
+        EXPECT_TRUE(help.contains(option)) << option;
+}
+
+TEST(DeskHostProgram, UnknownOptionEndsWithAnError) {
+    QProcess process;
+    process.start(DESK_HOST_EXE, {"--no-such-option"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(process.readAllStandardError().contains("no-such-option"));
 }
 
 }  // namespace

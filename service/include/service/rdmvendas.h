@@ -71,7 +71,7 @@ public:
     // ---- dialect stores
     host::TADOSqlStorage assBaixaTConsumid, assHistoricoVendas, assHistItemVenda,
         assHistoricoPed, assHistItemPed, assEnderecos, assTodosCons, assStatusCons, assDsComanda,
-        assUpdDataEntrega, assTotalVenda, assTipoRece, adsInsEXTRATOCONS;
+        assUpdDataEntrega, assUpdDataHoraEntrega, assTotalVenda, assTipoRece, adsInsEXTRATOCONS;
 
     // ---- buffers for packets handed in, and the result row of order recording
     platform::ClientDataSet cdsEndereco, cdsMovCaixa, cdsMovCaixa2, cdsRetorno;

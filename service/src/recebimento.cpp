@@ -1,0 +1,209 @@
+// Payment lines of an order: payment buttons, reading, replacing and appending
+// lines, and the check that the lines still cover the order's value.
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "gravapedido_comum.h"
+#include "host/consiste.h"
+#include "host/mensagem.h"
+#include "service/exports.h"
+#include "service/statements.h"
+
+namespace service::escrita {
+
+namespace {
+const service::StatementTexts linhas{
+    {"acmCancMovCaixaDlv",
+     "DELETE FROM MOVCAIXADLV WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST"},
+    {"acmCriaMovCaixaDlv",
+     "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, CDCLIENTE, CDCONSUMIDOR,"
+     " IDTIPOMOVIVEDLV, VRMOVIVENDDLV, CDTIPORECE, NRCARTBANCODLV, CDCAIXA)"
+     " VALUES (:P_CDFILIAL, :P_NRVENDAREST, :P_NRSEQMOVDLV, :P_CDCLIENTE, :P_CDCONSUMIDOR,"
+     " :P_IDTIPOMOVIVEDLV, :P_VRMOVIVENDDLV, :P_CDTIPORECE, :P_NRCARTBANCODLV, :P_CDCAIXA)"},
+};
+}  // namespace
+
+void gravaLinhasPagamento(ClientDataSet& linhas, const std::string& filial, const std::string& pedido,
+                          const std::string& cliente, const std::string& consumidor,
+                          const std::string& caixa) {
+    executa(rdmVendas->acmCancMovCaixaDlv, {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
+    if (!linhas.active() || linhas.isEmpty()) return;
+    int64_t numero = 1;
+    for (linhas.first(); !linhas.eof(); linhas.next(), ++numero) {
+        executa(rdmVendas->acmCriaMovCaixaDlv,
+                {{"P_CDFILIAL", filial},
+                 {"P_NRVENDAREST", pedido},
+                 {"P_NRSEQMOVDLV", numeroComZeros(numero, 10)},
+                 {"P_CDCLIENTE", cliente},
+                 {"P_CDCONSUMIDOR", consumidor},
+                 {"P_IDTIPOMOVIVEDLV", campoTexto(linhas, "IDTIPOMOVIVEDLV")},
+                 {"P_VRMOVIVENDDLV", Valor::num(linhas.fieldByName("VRMOVIVENDDLV").asFloat())},
+                 {"P_CDTIPORECE", campoTexto(linhas, "CDTIPORECE")},
+                 {"P_NRCARTBANCODLV", campoTexto(linhas, "NRCARTBANCODLV")},
+                 {"P_CDCAIXA", caixa}});
+    }
+}
+
+}  // namespace service::escrita
+
+namespace {
+
+using namespace service::escrita;
+
+const char* const kTipoRece =
+    "SELECT B.CDFILIAL, B.NRCONFTELA, B.IDTPBUTTON, B.NRBUTTON, B.NRPGCONFTELA, B.IDTPBUTONAUX,"
+    " B.NRBUTTONAUX, B.NRPGCONFTAUX, B.CDIDENTBUTON, B.DSBUTTON, B.NRCOLORTEXT, B.NRCOLORBACK,"
+    " B.DSMESSAGEBUT, B.DSIMAGEMBUT, T.CDTIPORECE, T.NMTIPORECE, T.VRTAXAADMI, T.VRMINCARTAO,"
+    " T.CDTIPOTROCO, T.IDEMIVALE, T.IDVALE, T.NRORDTROCO, T.IDDEBCLIE, T.CDFPIMPFIS, T.IDTIPORECE,"
+    " T.CDTPINDICE, T.IDPERVALOR, T.CDINDICE,"
+    " COALESCE(RTRIM(T.DSIMPFISCAL), T.NMTIPORECE) AS DSIMPFISCAL,"
+    " T.CDADMINCART, T.CDBANCARTCR, T.IDMOSTRARECE, T.IDDESABTEF, B.NRFONTETEXT, T.IDSANGRIAAUTO"
+    " FROM ITMENUCONFTE B JOIN TIPORECE T ON T.CDTIPORECE = B.CDIDENTBUTON"
+    " WHERE B.CDFILIAL = :P_CDFILIAL AND B.NRCONFTELA = :P_NRCONFTELA"
+    " AND (T.IDMOSTRARECE = 'N' OR B.IDTPBUTTON = '5')";
+
+const service::StatementTexts textos{
+    {"adqBuscaPagamento",
+     "SELECT M.*, ' ' AS NRSEQUMOVI, T.CDTIPOTROCO, T.IDTIPORECE, T.NMTIPORECE"
+     " FROM MOVCAIXADLV M JOIN TIPORECE T ON T.CDTIPORECE = M.CDTIPORECE"
+     " WHERE M.CDFILIAL = :P_CDFILIAL AND M.NRVENDAREST = :P_NRVENDAREST"},
+    // Each item's quantity x price is cut (not rounded) to cents. SQLite has
+    // no decimal type: the product is scaled to cents and rounded to six
+    // places before the cut, so a binary 28.999999999999996 still counts as 29.
+    {"adqTotalVenda", "assTotalVenda",
+     "SELECT SUM(CAST(ROUND(I.QTPRODCOMVEN * I.VRPRECCOMVEN * 100, 6) AS INTEGER) / 100.0"
+     " - COALESCE(I.VRDESCCOMVEN, 0) + COALESCE(I.VRACRCOMVEN, 0)) AS VRTOTAL"
+     " FROM ITCOMANDAVEN I"
+     " WHERE I.CDFILIAL = :P_CDFILIAL AND I.NRVENDAREST = :P_NRVENDAREST AND I.IDSTPRCOMVEN <> '6'",
+     "SELECT SUM(TRUNC(CAST(I.QTPRODCOMVEN * I.VRPRECCOMVEN AS NUMERIC), 2)"
+     " - COALESCE(I.VRDESCCOMVEN, 0) + COALESCE(I.VRACRCOMVEN, 0)) AS VRTOTAL"
+     " FROM ITCOMANDAVEN I"
+     " WHERE I.CDFILIAL = :P_CDFILIAL AND I.NRVENDAREST = :P_NRVENDAREST AND I.IDSTPRCOMVEN <> '6'"},
+    {"adqTotalPagto",
+     "SELECT SUM(VRMOVIVENDDLV) AS VRTOTAL FROM MOVCAIXADLV"
+     " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND IDTIPOMOVIVEDLV <> 'S'"},
+    {"acmAlteraTroco",
+     "UPDATE MOVCAIXADLV SET VRMOVIVENDDLV = :P_VRMOVIVENDDLV"
+     " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND IDTIPOMOVIVEDLV = 'S'"},
+    // Only trailing blanks are removed and only a missing fiscal description
+    // falls back to the type's name, on both engines.
+    {"adqTipoRece", "assTipoRece",
+     kTipoRece, kTipoRece},
+    {"adqMaxMovCaixaDlv",
+     "SELECT MAX(NRSEQMOVDLV) AS NRSEQMOVDLV FROM MOVCAIXADLV"
+     " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST"},
+    {"acmCriaMovCaixaEnc",
+     "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, IDTIPOMOVIVEDLV, VRMOVIVENDDLV,"
+     " CDTIPORECE, CDCLIENTE, CDCONSUMIDOR, NRCARTBANCODLV, CDNSUTEFDLV, NRAUTORIZATEFDLV, CDCAIXA)"
+     " VALUES (:P_CDFILIAL, :P_NRVENDAREST, :P_NRSEQMOVDLV, :P_IDTIPOMOVIVEDLV, :P_VRMOVIVENDDLV,"
+     " :P_CDTIPORECE, :P_CDCLIENTE, :P_CDCONSUMIDOR, :P_NRCARTBANCODLV, :P_CDNSUTEFDLV,"
+     " :P_NRAUTORIZATEFDLV, :P_CDCAIXA)"},
+};
+
+double somaDe(Query& q, const std::string& filial, const std::string& pedido) {
+    abre(q, {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
+    return q.isEmpty() ? 0.0 : q.fieldByName("VRTOTAL").asFloat();
+}
+
+}  // namespace
+
+Variant getRecebimentoPedido(const std::string& cdFilial, const std::string& nrVendaRest) {
+    try {
+        Query& q = rdmVendas->adqBuscaPagamento;
+        abre(q, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
+        return Variant(q.packet());
+    } catch (const std::exception& e) {
+        return Variant(textoDaFalha(e));
+    }
+}
+
+bool VendaOk_ComRecebimento(const std::string& cdFilial, const std::string& nrVendaRest,
+                            double vrTaxaEntrega, double vrDesconto) {
+    try {
+        const double itens = somaDe(rdmVendas->adqTotalVenda, cdFilial, nrVendaRest);
+        const double totalVenda = host::Trunc2(itens + vrTaxaEntrega - vrDesconto);
+        const double totalPago = host::Trunc2(somaDe(rdmVendas->adqTotalPagto, cdFilial, nrVendaRest));
+        if (totalVenda > totalPago) {
+            executa(rdmVendas->acmCancMovCaixaDlv, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
+            return false;
+        }
+        // Both totals hold whole cents; rounding keeps the change exact.
+        const double troco = std::round((totalPago - totalVenda) * 100.0) / 100.0;
+        executa(rdmVendas->acmAlteraTroco, {{"P_VRMOVIVENDDLV", Valor::num(troco)},
+                               {"P_CDFILIAL", cdFilial},
+                               {"P_NRVENDAREST", nrVendaRest}});
+        return true;
+    } catch (const std::exception& e) {
+        host::Mensagem(textoDaFalha(e), "", "N", "N", 3, "", "", 0, nullptr);
+        return false;
+    }
+}
+
+Variant getTipoRece(const std::string& nrConfTela, const std::string& cdFilial) {
+    try {
+        Query& q = rdmVendas->adqTipoRece;
+        abre(q, {{"P_NRCONFTELA", nrConfTela}, {"P_CDFILIAL", cdFilial}});
+        return Variant(q.packet());
+    } catch (const std::exception& e) {
+        return Variant(textoDaFalha(e));
+    }
+}
+
+Variant setRecebimento(const Variant& pagamentos, const std::string& cdFilial,
+                       const std::string& nrVendaRest, const std::string& cdCliente,
+                       const std::string& cdConsumidor) {
+    Variant result;
+    TransacaoDireta tx;
+    try {
+        tx.begin();
+        ClientDataSet& linhas = rdmVendas->cdsMovCaixa;
+        carregaBuffer(linhas, pagamentos);
+        gravaLinhasPagamento(linhas, cdFilial, nrVendaRest, cdCliente, cdConsumidor, "");
+        tx.commit();
+    } catch (const std::exception& e) {
+        result = Variant(textoDaFalha(e));
+        tx.rollback();
+    }
+    return result;
+}
+
+Variant setRecebimentoEnc(const Variant& pagamentos, const std::string& cdFilial,
+                          const std::string& nrVendaRest, const std::string& cdCliente,
+                          const std::string& cdConsumidor, const std::string& cdCaixa) {
+    Variant result;
+    TransacaoDireta tx;
+    try {
+        tx.begin();
+        ClientDataSet& linhas = rdmVendas->cdsMovCaixa;
+        carregaBuffer(linhas, pagamentos);
+
+        Query& q = rdmVendas->adqMaxMovCaixaDlv;
+        abre(q, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
+        const std::string maior = q.isEmpty() ? std::string() : q.fieldByName("NRSEQMOVDLV").asString();
+        int64_t numero = maior.empty() ? 1 : Variant(maior).asInteger() + 1;
+
+        if (linhas.active()) {
+            for (linhas.first(); !linhas.eof(); linhas.next(), ++numero) {
+                executa(rdmVendas->acmCriaMovCaixaEnc,
+                        {{"P_CDFILIAL", cdFilial},
+                         {"P_NRVENDAREST", nrVendaRest},
+                         {"P_NRSEQMOVDLV", numeroComZeros(numero, 10)},
+                         {"P_IDTIPOMOVIVEDLV", campoTexto(linhas, "IDTIPOMOVIVE")},
+                         {"P_VRMOVIVENDDLV", Valor::num(linhas.fieldByName("VRMOVIVEND").asFloat())},
+                         {"P_CDTIPORECE", campoTexto(linhas, "CDTIPORECE")},
+                         {"P_CDCLIENTE", cdCliente},
+                         {"P_CDCONSUMIDOR", cdConsumidor},
+                         {"P_NRCARTBANCODLV", campoTexto(linhas, "NRCARTBANCO")},
+                         {"P_CDNSUTEFDLV", campoTexto(linhas, "CDNSUHOSTTEF")},
+                         {"P_NRAUTORIZATEFDLV", campoTexto(linhas, "NRAUTORIZATEF")},
+                         {"P_CDCAIXA", cdCaixa}});
+            }
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        result = Variant(textoDaFalha(e));
+        tx.rollback();
+    }
+    return result;
+}

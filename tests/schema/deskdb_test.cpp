@@ -1,0 +1,71 @@
+// deskdb as a process: init, demo, check, refusals and usage errors.
+#include <gtest/gtest.h>
+
+#include "schema/spawn.h"
+#include "support/db_test.h"
+
+namespace {
+
+class Deskdb : public test_support::DbTest {
+protected:
+    spawn_test::Result run(std::vector<std::string> args) {
+        args.insert(args.begin(), DESKDB_EXE);
+        return spawn_test::run(args, tempDir());
+    }
+};
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_P(Deskdb, InitDemoCheckOnANewDatabase) {
+    spawn_test::Result r = run({"check", connectionString()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(contains(r.out, "missing table FILIAL")) << r.out;
+
+    r = run({"init", connectionString()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = run({"demo", connectionString()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = run({"check", connectionString()});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "schema complete")) << r.out;
+    EXPECT_EQ(db().query("SELECT COUNT(*) FROM CONSUMIDOR").rows[0][0].asInteger(), 8);
+
+    r = run({"init", connectionString()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(contains(r.err, "already has tables")) << r.err;
+    EXPECT_EQ(db().query("SELECT COUNT(*) FROM CONSUMIDOR").rows[0][0].asInteger(), 8);
+
+    r = run({"demo", connectionString()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(contains(r.err, "already")) << r.err;
+
+    r = run({"init", connectionString(), "--force"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(db().query("SELECT COUNT(*) FROM CONSUMIDOR").rows[0][0].asInteger(), 0);
+}
+
+TEST_P(Deskdb, SynthShowsProgressAndUsageErrorsExitWithTwo) {
+    spawn_test::Result r = run({"synth", connectionString(), "--consumers", "300", "--orders-per-consumer", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "consumers")) << r.err;
+    EXPECT_TRUE(contains(r.out, "300 consumers")) << r.out;
+
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {"synth", connectionString(), "--consumers", "ten", "--orders-per-consumer", "1"},
+             {"synth", connectionString(), "--consumers", "10"},
+             {"init"},
+             {"drop", connectionString()}}) {
+        r = run(bad);
+        EXPECT_EQ(r.exitCode, 2) << bad[0];
+        EXPECT_TRUE(contains(r.err, "usage:")) << r.err;
+    }
+    r = run({"check", "mysql://u:pw@h/db"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(contains(r.err, "names no known database engine")) << r.err;
+}
+
+INSTANTIATE_DB_TEST_SUITE_P(Deskdb);
+
+}  // namespace
