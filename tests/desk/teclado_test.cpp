@@ -215,8 +215,9 @@ TEST_F(Teclado, AltF4RunsTheAddressCommandAndDoesNotCloseTheScreen) {
 TEST_F(Teclado, CtrlDeleteNeverReachesTheTelephoneBox) {
     frm.edtTelefone->setText("(11)98765432");
     frm.edtTelefone->setCursorPosition(4);
-    tecla(Qt::Key_Delete, Qt::ControlModifier);
+    tecla(Qt::Key_Delete, Qt::ControlModifier);  // would delete the word after the caret
     EXPECT_EQ(frm.edtTelefone->text(), "(11)98765432");
+    frm.edtTelefone->setCursorPosition(4);
     tecla(Qt::Key_Delete);  // a plain Delete still edits
     EXPECT_EQ(frm.edtTelefone->text(), "(11)8765432");
 }
