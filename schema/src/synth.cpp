@@ -62,15 +62,25 @@ struct Column {
     Kind kind;
 };
 
-// Collects rows and writes them in batches. SQLite: one multi-row INSERT of
-// literals per batch. PostgreSQL: one INSERT ... SELECT FROM unnest() per
-// batch with one array parameter per column, so the server parses and plans
-// a short statement instead of thousands of literals.
+// A column computed from the row's values or a constant: an SQL expression
+// that both engines read alike; columnK is the row's K-th value.
+struct Fixed {
+    const char* name;
+    std::string expression;
+};
+
+// Collects rows and writes them in batches; only the values that change from
+// row to row travel per row, the rest is written once per statement.
+// SQLite: INSERT ... SELECT FROM a VALUES list of 300 rows (compiling a
+// statement costs per value, so fewer values per row pay). PostgreSQL: one
+// INSERT ... SELECT FROM unnest() of one array parameter per column and 5000
+// rows, which the server plans once instead of planning thousands of literals.
 class Bulk {
 public:
-    Bulk(Connection& c, const char* table, std::vector<Column> columns)
-        : c_(c), table_(table), columns_(std::move(columns)), pg_(c.engine() == Engine::PostgreSQL),
-          batch_(pg_ ? 5000 : 300), arrays_(columns_.size()) {}
+    Bulk(Connection& c, const char* table, std::vector<Column> columns, std::vector<Fixed> fixed = {})
+        : c_(c), table_(table), columns_(std::move(columns)), fixed_(std::move(fixed)),
+          pg_(c.engine() == Engine::PostgreSQL), batch_(pg_ ? 5000 : 300),
+          arrays_(columns_.size()) {}
 
     void add(std::initializer_list<Val> values) {
         if (values.size() != columns_.size())
@@ -109,11 +119,18 @@ public:
 
     void flush() {
         if (!rows_) return;
-        std::string names;
-        for (const Column& col : columns_) names += (names.empty() ? "" : ", ") + std::string(col.name);
-        std::string head = std::string("INSERT INTO ") + table_ + " (" + names + ") ";
+        std::string names, select;
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            names += (i ? ", " : "") + std::string(columns_[i].name);
+            select += (i ? ", column" : "column") + std::to_string(i + 1);
+        }
+        for (const Fixed& f : fixed_) {
+            names += std::string(", ") + f.name;
+            select += ", " + f.expression;
+        }
+        std::string head = std::string("INSERT INTO ") + table_ + " (" + names + ") SELECT " + select;
         if (pg_) {
-            std::string sources;
+            std::string sources, aliases;
             std::vector<platform::db::Parameter> params(columns_.size());
             for (size_t i = 0; i < columns_.size(); ++i) {
                 const char* type = columns_[i].kind == Kind::Number ? "numeric[]"
@@ -122,11 +139,12 @@ public:
                 params[i].name = "P_" + std::to_string(i);
                 params[i].setAsString("{" + arrays_[i] + "}");
                 sources += (i ? ", :P_" : ":P_") + std::to_string(i) + "::" + type;
+                aliases += (i ? ", column" : "column") + std::to_string(i + 1);
                 arrays_[i].clear();
             }
-            c_.execute(head + "SELECT * FROM unnest(" + sources + ")", params);
+            c_.execute(head + " FROM unnest(" + sources + ") AS V(" + aliases + ")", params);
         } else {
-            c_.execute(head + "VALUES " + buf_);
+            c_.execute(head + " FROM (VALUES " + buf_ + ")");
             buf_.clear();
         }
         rows_ = 0;
@@ -136,6 +154,7 @@ private:
     Connection& c_;
     const char* table_;
     std::vector<Column> columns_;
+    std::vector<Fixed> fixed_;
     bool pg_;
     int batch_;
     std::vector<std::string> arrays_;
@@ -290,34 +309,41 @@ SynthResult synth(Connection& connection, int64_t consumers, int64_t ordersPerCo
     masterData(connection);
 
     const Kind T = Kind::Text, N = Kind::Number, D = Kind::Time;
+    const std::string filial = q(F);
     Bulk cons(connection, "CONSUMIDOR",
-              {{"CDCLIENTE", T}, {"CDCONSUMIDOR", T}, {"NMCONSUMIDOR", T}, {"IDSITCONSUMI", T},
-               {"NRTELECONS", T}, {"NRTELE2CONS", T}, {"NRCELULARCONS", T}, {"NRCPFRESPCON", T},
-               {"DTNASCCONS", D}, {"DSEMAILCONS", T}, {"CDPAIS", T}, {"SGESTADO", T},
-               {"CDMUNICIPIO", T}, {"CDBAIRRO", T}, {"NRCEPCONS", T}, {"DSENDECONS", T},
+              {{"CDCONSUMIDOR", T}, {"NMCONSUMIDOR", T}, {"IDSITCONSUMI", T}, {"NRTELECONS", T},
+               {"NRTELE2CONS", T}, {"NRCELULARCONS", T}, {"NRCPFRESPCON", T}, {"DTNASCCONS", D},
+               {"DSEMAILCONS", T}, {"CDBAIRRO", T}, {"NRCEPCONS", T}, {"DSENDECONS", T},
                {"NRENDECONS", T}, {"DSCOMPLENDECONS", T}, {"DSREFERENDECONS", T},
-               {"CDTIPOCONS", T}, {"CDCCUSCLIE", T}, {"CDIDCONSUMID", T}, {"CDEXCONSUMID", T},
-               {"CDVENDEDOR", T}, {"IDVERSALDCON", T}, {"IDCONSUMIDOR", T}, {"IDTPVENDACONS", T},
-               {"IDIMPCPFCUPOM", T}, {"IDCADCONFLIBCON", T}, {"VRLIMDEBCONS", N},
-               {"VRAVIDEBCONS", N}, {"VRMAXDEBCONS", N}, {"VRLIMCREDCONS", N},
-               {"VRMAXCREDCONS", N}, {"VRAVICREDCONS", N}, {"VRSUBSBASICO", N}});
+               {"CDVENDEDOR", T}, {"IDIMPCPFCUPOM", T}},
+              {{"CDCLIENTE", q(kCliente)}, {"CDPAIS", "'1058'"}, {"SGESTADO", "'SP'"},
+               {"CDMUNICIPIO", "'3550'"}, {"CDTIPOCONS", "'01'"}, {"CDCCUSCLIE", "'CC-SINT'"},
+               {"CDIDCONSUMID", "column1"}, {"CDEXCONSUMID", "'EXT' || column1"},
+               {"IDVERSALDCON", "'N'"}, {"IDCONSUMIDOR", "'F'"}, {"IDTPVENDACONS", "'1'"},
+               {"IDCADCONFLIBCON", "'S'"}, {"VRLIMDEBCONS", "500"}, {"VRAVIDEBCONS", "0"},
+               {"VRMAXDEBCONS", "150"}, {"VRLIMCREDCONS", "1000"}, {"VRMAXCREDCONS", "300"},
+               {"VRAVICREDCONS", "0"}, {"VRSUBSBASICO", "0"}});
     Bulk heads(connection, "VENDAREST",
-               {{"CDFILIAL", T}, {"NRVENDAREST", T}, {"CDLOJA", T}, {"DTHRABERMESA", D},
-                {"CDOPERADOR", T}, {"CDCLIENTE", T}, {"CDCONSUMIDOR", T}, {"NRPESMESAVEN", N}});
+               {{"NRVENDAREST", T}, {"DTHRABERMESA", D}, {"CDCONSUMIDOR", T}},
+               {{"CDFILIAL", filial}, {"CDLOJA", "'01'"}, {"CDOPERADOR", "'ATENDENTE01'"},
+                {"CDCLIENTE", q(kCliente)}, {"NRPESMESAVEN", "1"}});
     Bulk tabs(connection, "COMANDAVEN",
-              {{"CDFILIAL", T}, {"NRVENDAREST", T}, {"NRCOMANDA", T}, {"CDLOJA", T},
-               {"DSCOMANDA", T}, {"IDSTCOMANDA", T}, {"VRACRCOMANDA", N}, {"VRDESCOMANDA", N},
-               {"CDPAIS", T}, {"SGESTADO", T}, {"CDMUNICIPIO", T}, {"CDBAIRRO", T},
+              {{"NRVENDAREST", T}, {"IDSTCOMANDA", T}, {"VRACRCOMANDA", N}, {"CDBAIRRO", T},
                {"NRCEPCONSCOMAND", T}, {"DSENDECONSCOMAN", T}, {"NRENDECONSCOMAN", T},
-               {"DSCOMPLENDCOCOM", T}, {"IDORGCMDVENDA", T}, {"IDRETBALLOJA", T},
-               {"IDORIGEMPEDQOR", T}, {"IDIMPCUPEXP", T}, {"IDSINCAGENDA", T}});
+               {"DSCOMPLENDCOCOM", T}, {"IDORGCMDVENDA", T}},
+              {{"CDFILIAL", filial}, {"NRCOMANDA", "column1"}, {"CDLOJA", "'01'"},
+               {"DSCOMANDA", "'DLV_' || column1"}, {"VRDESCOMANDA", "0"}, {"CDPAIS", "'1058'"},
+               {"SGESTADO", "'SP'"}, {"CDMUNICIPIO", "'3550'"}, {"IDRETBALLOJA", "'N'"},
+               {"IDORIGEMPEDQOR", "'S'"}, {"IDIMPCUPEXP", "'0'"}, {"IDSINCAGENDA", "'S'"}});
     Bulk items(connection, "ITCOMANDAVEN",
-               {{"CDFILIAL", T}, {"NRVENDAREST", T}, {"NRCOMANDA", T}, {"NRPRODCOMVEN", T},
-                {"CDLOJA", T}, {"CDPRODUTO", T}, {"QTPRODCOMVEN", N}, {"VRPRECCOMVEN", N},
-                {"VRPRECCLCOMVEN", N}, {"VRDESCCOMVEN", N}, {"VRACRCOMVEN", N},
-                {"IDSTPRCOMVEN", T}, {"IDORIGEMVENDA", T}});
-    Bulk counters(connection, "PROXIMOCODIGO",
-                  {{"NMCONTADOR", T}, {"CDFILIAL", T}, {"CDCHAVE", T}, {"NRULTCODIGO", N}});
+               {{"NRVENDAREST", T}, {"NRPRODCOMVEN", T}, {"CDPRODUTO", T}, {"QTPRODCOMVEN", N},
+                {"VRPRECCOMVEN", N}, {"IDSTPRCOMVEN", T}},
+               {{"CDFILIAL", filial}, {"NRCOMANDA", "column1"}, {"CDLOJA", "'01'"},
+                {"VRPRECCLCOMVEN", "0"}, {"VRDESCCOMVEN", "0"}, {"VRACRCOMVEN", "0"},
+                {"IDORIGEMVENDA", "'DLV'"}});
+    Bulk counters(connection, "PROXIMOCODIGO", {{"CDCHAVE", T}},
+                  {{"NMCONTADOR", q(host::TdtmQorProxCodigo::kItemComanda)}, {"CDFILIAL", filial},
+                   {"NRULTCODIGO", "2"}});
 
     const DateTime today = DateTime::now().date();
     const char* origins[] = {"DLV_QOR", "DLV_IFO", "DLV_APP", "DLV_SIT"};
@@ -339,32 +365,27 @@ SynthResult synth(Connection& connection, int64_t consumers, int64_t ordersPerCo
         const DateTime birth = DateTime::fromDate(1950 + static_cast<int>(i % 55),
                                                   static_cast<int>(1 + i % 12),
                                                   static_cast<int>(1 + i % 28));
-        cons.add({kCliente, code, std::string(first.shown) + " " + last.shown + " " + last2.shown,
+        cons.add({code, std::string(first.shown) + " " + last.shown + " " + last2.shown,
                   i % 50 == 0 ? "2" : "1", "11" + std::to_string(20'000'000 + i),
                   i % 4 == 0 ? Val("11" + std::to_string(40'000'000 + i)) : Val::null(),
                   "119" + std::to_string(50'000'000 + i), cpf(i), birth.toIso(),
-                  std::string(first.ascii) + "." + last.ascii + code + "@exemplo.com.br", "1058",
-                  "SP", "3550", d.code, cep, street, number, complement,
-                  kReferences[i % std::size(kReferences)], "01", "CC-SINT", code, "EXT" + code,
-                  pad(1 + i % 40, 4), "N", "F", "1", i % 2 ? "S" : "N", "S", "500.00", "0.00",
-                  "150.00", "1000.00", "300.00", "0.00", "0.00"});
+                  std::string(first.ascii) + "." + last.ascii + code + "@exemplo.com.br", d.code,
+                  cep, street, number, complement, kReferences[i % std::size(kReferences)],
+                  pad(1 + i % 40, 4), i % 2 ? "S" : "N"});
 
         for (int64_t k = 0; k < ordersPerConsumer; ++k) {
             ++order;
             const std::string nr = pad(order, 10);
             const DateTime opened = today.addDays(-(1 + (order * 7919) % 730))
                                         .addMSecs((11 * 60 + (order * 13) % 660) * 60000LL);
-            heads.add({F, nr, "01", opened.toIso(), "ATENDENTE01", kCliente, code, "1"});
-            tabs.add({F, nr, nr, "01", "DLV_" + nr, order % 10 ? "5" : "3", money(d.fee), "0.00",
-                      "1058", "SP", "3550", d.code, cep, street, number, complement,
-                      origins[order % 4], "N", "S", "0", "S"});
+            heads.add({nr, opened.toIso(), code});
+            tabs.add({nr, order % 10 ? "5" : "3", money(d.fee), d.code, cep, street, number,
+                      complement, origins[order % 4]});
             const Product& main = kProducts[order % kDrinkFirst];
             const Product& side = kProducts[kDrinkFirst + order % (std::size(kProducts) - kDrinkFirst)];
-            items.add({F, nr, nr, "001", "01", main.code, std::to_string(1 + order % 3),
-                       money(main.price), "0.00", "0.00", "0.00", "3", "DLV"});
-            items.add({F, nr, nr, "002", "01", side.code, "1", money(side.price), "0.00", "0.00",
-                       "0.00", order % 17 ? "3" : "6", "DLV"});
-            counters.add({host::TdtmQorProxCodigo::kItemComanda, F, nr, "2"});
+            items.add({nr, "001", main.code, std::to_string(1 + order % 3), money(main.price), "3"});
+            items.add({nr, "002", side.code, "1", money(side.price), order % 17 ? "3" : "6"});
+            counters.add({nr});
         }
         if (progress && (i % step == 0 || i == consumers)) progress("consumers", i, total);
     }
