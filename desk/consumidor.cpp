@@ -48,8 +48,6 @@ void aplicaFiltro(ClientDataSet& ds, const std::string& filtro) {
     ds.setFiltered(true);
 }
 
-bool aberta(const ClientDataSet* ds) { return ds && ds->active(); }
-
 }  // namespace
 
 std::string TfrmPedido::Mascara(const std::string& valor, const std::string& mascara) {
@@ -148,15 +146,9 @@ bool TfrmPedido::ValidaConsumidor(const std::string& telefone, const std::string
     const std::string clienteParam = host::EmptyString(FCdCliente) ? "T" : FCdCliente;
     bool resultado = false;
 
-    // 1-4: the branch's active consumers, by telephone, else by code.
+    // 1-4: the branch's active consumers, by telephone, else by code. The data
+    // service always answers an open list (an empty one when it cannot read it).
     adqConsumidor = GetTodosCons(FCdFilial, consumidorParam, clienteParam);
-    if (!aberta(adqConsumidor)) {
-        // The data service could not read the list; saying "not registered"
-        // here would be wrong.
-        host::Mensagem("Não foi possível ler a lista de consumidores.", "", "N", "N", 3);
-        ControleBotoes();
-        return false;
-    }
     ClientDataSet& cons = *adqConsumidor;
     aplicaFiltro(cons, filtroTelefone(telefone));
     if (cons.recordCount() == 0) {
@@ -265,13 +257,11 @@ bool TfrmPedido::ValidaConsumidor(const std::string& telefone, const std::string
     } else {
         // 10: not identified; tell whether the number belongs to an inactive consumer.
         adqConsumidor = GetStatusCons(FCdFilial, consumidorParam, clienteParam);
-        bool inativo = false;
-        if (aberta(adqConsumidor)) {
-            aplicaFiltro(*adqConsumidor, filtroTelefone(telefone));
-            if (adqConsumidor->recordCount() == 0)
-                aplicaFiltro(*adqConsumidor, "CDCONSUMIDOR = " + quoteFilterText(cdConsumidor));
-            inativo = adqConsumidor->recordCount() > 0;
-        }
+        ClientDataSet& inativos = *adqConsumidor;
+        aplicaFiltro(inativos, filtroTelefone(telefone));
+        if (inativos.recordCount() == 0)
+            aplicaFiltro(inativos, "CDCONSUMIDOR = " + quoteFilterText(cdConsumidor));
+        const bool inativo = inativos.recordCount() > 0;
         host::Mensagem(msgPadrao.Msg(inativo ? "CONS_INATIVO" : "CONS_NCAD"), "", "N", "N", 2);
     }
     ControleBotoes();

@@ -133,6 +133,9 @@ void TfrmPedido::cdsHistoricoVendasAfterScroll() {
     FSgEstado = tela::texto(h, "SGESTADO");
     FCdMunicipio = tela::texto(h, "CDMUNICIPIO");
     FCdBairro = tela::texto(h, "CDBAIRRO");
+    // The order's house number is part of the address on screen: an address
+    // stored again on the order (which takes FNrEndeCons) must keep it.
+    FNrEndeCons = tela::texto(h, "NRENDECONSCOMAN");
 
     if (FIdRetBalLoja == "S" || FIdRetBalLoja == "C")
         FVrTaxaEntrega = 0;

@@ -199,6 +199,34 @@ TEST_P(IdentificacaoTest, QuotesInCodesAreValuesNotFilterText) {
     EXPECT_EQ(host.messages(), std::vector<std::string>{"Nenhum consumidor encontrado com este número"});
 }
 
+TEST_P(IdentificacaoTest, OrderAddressRecordFromTheScreenOrTheConsumer) {
+    // An iFood order keeps its own complement, longer than the address record holds.
+    const std::string longo(150, 'x');
+    db().execute("UPDATE COMANDAVEN SET DSCOMPLENDCOCOM = '" + longo + "' WHERE NRVENDAREST = '0000000002'");
+    ASSERT_TRUE(tela().ValidaConsumidor("11911110001", "", ""));
+    desk::TfrmPedido& t = tela();
+    EXPECT_EQ(texto(t.bldComplemento), longo);
+    auto campo = [&](const char* nome) { return t.cdsEndePedido.fieldByName(nome).asString(); };
+
+    t.PreencheEndereco(true);
+    ASSERT_EQ(t.cdsEndePedido.recordCount(), 1);
+    EXPECT_EQ(campo("DSENDECONS"), "Rua Nova");
+    EXPECT_EQ(campo("NMBAIRRO"), "Jardim São João das Flores");
+    EXPECT_EQ(campo("DSCOMPLENDECONS"), std::string(100, 'x')) << "cut to the field, not refused";
+    EXPECT_EQ(campo("NRCEPCONSCOMAND"), "04000-001");
+    EXPECT_EQ(campo("DSREFENDECONS"), "Ao lado do mercado");
+    EXPECT_EQ(campo("NRENDECONS"), "20") << "the order's house number (the caption shows the consumer's)";
+    EXPECT_EQ(campo("CDBAIRRO"), "B1");
+    EXPECT_EQ(campo("NMPAIS"), "Brasil");
+
+    t.PreencheEndereco(false);
+    ASSERT_EQ(t.cdsEndePedido.recordCount(), 1);
+    EXPECT_EQ(campo("DSENDECONS"), "Rua das Flores");
+    EXPECT_EQ(campo("DSCOMPLENDECONS"), "Apartamento 12, bloco B, torre norte");
+    EXPECT_EQ(campo("DSREFENDECONS"), "Perto da praça");
+    EXPECT_EQ(campo("NRENDECONS"), "10");
+}
+
 TEST_P(IdentificacaoTest, KeypadTypesAndIdentifies) {
     host.answerKeypad("11911110001");
     tela().dxfTelefoneClick();
