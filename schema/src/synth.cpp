@@ -1,9 +1,9 @@
-// A large synthetic branch for benchmarks and load tests. The database makes
-// the rows itself: each statement inserts a chunk of consumers (or their
-// orders) from a number sequence, with every column an expression of the
-// sequence number and of small lists of names, streets and products, so the
-// client sends a few statements instead of millions of values. Everything
-// runs in one transaction. No outside input reaches a statement text.
+// A large synthetic branch for benchmarks and load tests, in one transaction.
+// The client layer prepares a statement at every call, so rows travel in few,
+// large statements: SQLite makes them itself from number sequences
+// (Generator); PostgreSQL receives them as array parameters (Bulk). Both give
+// the same rows. The values are generated here; no outside input reaches a
+// statement text.
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -65,8 +65,8 @@ struct Column {
     Kind kind;
 };
 
-// A column computed from the row's values or a constant: an SQL expression
-// that both engines read alike; columnK is the row's K-th value.
+// A column computed from the row's values or a constant: an SQL expression in
+// which columnK is the row's K-th value.
 struct Fixed {
     const char* name;
     std::string expression;
