@@ -17,6 +17,7 @@
 #include "app/qt_dialogs.h"
 #include "app/qt_host.h"
 #include "app/till_window.h"
+#include "host/conexao.h"
 #include "platform/data/packetfile.h"
 #include "platform/db/database.h"
 
@@ -32,7 +33,7 @@ void fail(const QString& text) {
 
 // Creates the demo database and till files, with a progress dialog. A
 // database this start created is removed again when a step fails.
-void firstStart(HostSettings& settings, const QString& programFolder) {
+void firstStart(HostSettings& settings, const QString& connection, const QString& programFolder) {
     QProgressDialog progress(QStringLiteral("Preparando o caixa de demonstração…"), QString(), 0,
                              9);
     progress.setWindowTitle(QStringLiteral("Primeiro início"));
@@ -48,13 +49,12 @@ void firstStart(HostSettings& settings, const QString& programFolder) {
     };
 
     // Only an embedded database file that this start creates is removed again.
-    const bool embedded = settings.connection.startsWith(QStringLiteral("sqlite:"));
-    const QString dbPath =
-        embedded ? settings.connection.mid(QStringLiteral("sqlite:").size()) : QString();
+    const bool embedded = connection.startsWith(QStringLiteral("sqlite:"));
+    const QString dbPath = embedded ? connection.mid(QStringLiteral("sqlite:").size()) : QString();
     const bool created = embedded && !QFileInfo::exists(dbPath);
     if (embedded) QDir().mkpath(QFileInfo(dbPath).absolutePath());
     platform::db::Connection db;
-    db.connectionString = settings.connection.toStdString();
+    db.connectionString = connection.toStdString();
     try {
         db.open();
         createDemoDatabase(db, report);  // creates only what is missing
@@ -123,38 +123,53 @@ int runHost(int argc, char** argv) {
     HostSettings settings = HostSettings::load(options->settingsFile);
     if (!options->programFolder.isEmpty())
         settings.programFolder = QFileInfo(options->programFolder).absoluteFilePath();
+    if (!settings.existed && settings.programFolder.isEmpty() &&
+        !QFileInfo(executableFolder).isWritable()) {
+        // An installed host cannot keep the till files beside itself.
+        settings.programFolder =
+            QFileInfo(HostSettings::defaultDatabase()).absoluteDir().filePath("till");
+    }
     const QString programFolder =
         resolveProgramFolder(options->programFolder, settings, executableFolder);
 
-    if (!settings.existed) {
-        if (settings.connection.isEmpty())
-            settings.connection = qEnvironmentVariable("DESK_DB_URL");
-        if (settings.connection.isEmpty()) {
-            const QString db = options->settingsFile.isEmpty()
-                                   ? HostSettings::defaultDatabase()
-                                   : QFileInfo(settings.file).absoluteDir().filePath("desk.db");
-            settings.connection = QStringLiteral("sqlite:") + db;
-        }
+    // The database: the settings' own connection when they name one (handed to
+    // the module through DESK_DB_URL), else the common library's connection
+    // settings, which the module resolves the same way.
+    if (!settings.existed && settings.connection.isEmpty() && !options->settingsFile.isEmpty()) {
+        // A host given its own settings file keeps its embedded database
+        // beside it, unless the common library names a database.
         try {
-            firstStart(settings, programFolder);
+            if (host::ResolveConnectionSettings().source == "default")
+                settings.connection = QStringLiteral("sqlite:") +
+                                      QFileInfo(settings.file).absoluteDir().filePath("desk.db");
+        } catch (const std::exception& e) {
+            fail(QString::fromUtf8(e.what()));
+            return 1;
+        }
+    }
+    QString connection = settings.connection;
+    try {
+        if (connection.isEmpty())
+            connection = QString::fromStdString(host::_GetStringConexQor(""));
+        else
+            qputenv("DESK_DB_URL", connection.toUtf8());
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    if (!settings.existed) {
+        try {
+            firstStart(settings, connection, programFolder);
         } catch (const std::exception& e) {
             fail(QStringLiteral("The demo till could not be prepared: %1")
                      .arg(QString::fromUtf8(e.what())));
             return 1;
         }
     }
-    if (settings.connection.isEmpty()) {
-        fail(QStringLiteral("The settings file %1 names no database (database/connection).")
-                 .arg(settings.file));
-        return 1;
-    }
-    // The module reads its connection through the common library, which
-    // takes it from the process environment the host sets here.
-    qputenv("DESK_DB_URL", settings.connection.toUtf8());
 
     platform::db::Connection db;
     db.name = "desk-host";
-    db.connectionString = settings.connection.toStdString();
+    db.connectionString = connection.toStdString();
     QtDialogs dialogs;
     QtHost qtHost(db, programFolder.toStdString());
     qtHost.till = readTillContext(programFolder);
@@ -176,7 +191,7 @@ int runHost(int argc, char** argv) {
     std::cout << "module: " << module.fileName().toStdString() << std::endl;
     std::cout << "program folder: " << programFolder.toStdString() << std::endl;
 
-    TillWindow window(readTillInfo(programFolder, settings.connection),
+    TillWindow window(readTillInfo(programFolder, connection),
                       [&module](const platform::VariantArray& params) {
                           platform::Variant result = platform::Variant::array(11);
                           module.openDesk(params, static_cast<int>(params.size()) - 1, result);

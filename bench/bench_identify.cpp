@@ -1,7 +1,7 @@
 // Consumer identification by telephone, as the desk runs it (the branch's
 // whole active consumer list opened with GetTodosCons, then narrowed by the
 // in-memory telephone filter) beside the fastest direct way (one indexed
-// query by the three telephone columns), on SQLite and, when
+// query by the three telephone columns, a prepared one on PostgreSQL), on SQLite and, when
 // DESK_BENCH_PG_URL names a server, on PostgreSQL, at 10,000, 100,000 and
 // 1,000,000 consumers of the synthetic branch.
 //
@@ -124,17 +124,41 @@ void direct(benchmark::State& state, std::string url, int64_t n) {
                 " UNION SELECT CDCLIENTE, CDCONSUMIDOR FROM CONSUMIDOR"
                 " WHERE NRCELULARCONS = :P_TELEFONE) X"
                 " JOIN CONSUMIDOR C ON C.CDCLIENTE = X.CDCLIENTE AND C.CDCONSUMIDOR = X.CDCONSUMIDOR");
-    Query q(&rdmVendas->adcVendas);
-    q.setSQL(sql);
+    Connection& c = rdmVendas->adcVendas;
+    if (c.engine() == Engine::PostgreSQL) {
+        // Planning this join costs the server more than running it: the
+        // fastest way keeps one plan, as a prepared statement.
+        auto fixo = [&sql](const std::string& nome, const std::string& valor) {
+            for (size_t at; (at = sql.find(nome)) != std::string::npos;)
+                sql.replace(at, nome.size(), valor);
+        };
+        fixo(":P_CDFILIAL", std::string("'") + schema::kSynthFilial + "'");
+        fixo(":P_CDCONSUMIDOR", "'T'");
+        fixo(":P_CDCLIENTE", "'T'");
+        fixo(":P_TELEFONE", "$1");
+        c.execute("PREPARE desk_identifica(VARCHAR) AS " + sql);
+        for (auto _ : state) {
+            platform::db::ResultSet rs = c.query("EXECUTE desk_identifica('" + t + "')");
+            if (rs.rows.size() != 1) state.SkipWithError("the consumer was not found");
+            benchmark::DoNotOptimize(rs.rows[0][2].asString());
+        }
+        state.counters["consumers"] = static_cast<double>(n);
+        return;
+    }
+    const platform::db::ParsedStatement stmt = platform::db::parseStatement(sql);
+    std::vector<Parameter> params(4);
+    params[0].name = "P_CDFILIAL";
+    params[0].setAsString(schema::kSynthFilial);
+    params[1].name = "P_CDCONSUMIDOR";
+    params[1].setAsString("T");
+    params[2].name = "P_CDCLIENTE";
+    params[2].setAsString("T");
+    params[3].name = "P_TELEFONE";
+    params[3].setAsString(t);
     for (auto _ : state) {
-        q.close();
-        q.paramByName("P_CDFILIAL").setAsString(schema::kSynthFilial);
-        q.paramByName("P_CDCONSUMIDOR").setAsString("T");
-        q.paramByName("P_CDCLIENTE").setAsString("T");
-        q.paramByName("P_TELEFONE").setAsString(t);
-        q.open();
-        if (q.recordCount() != 1) state.SkipWithError("the consumer was not found");
-        benchmark::DoNotOptimize(q.fieldByName("NMCONSUMIDOR").asString());
+        platform::db::ResultSet rs = c.query(stmt, params);
+        if (rs.rows.size() != 1) state.SkipWithError("the consumer was not found");
+        benchmark::DoNotOptimize(rs.rows[0][2].asString());
     }
     state.counters["consumers"] = static_cast<double>(n);
 }

@@ -6,55 +6,6 @@
 
 namespace desk {
 
-// --- NOT YET BUILT: consumer identification
-void TfrmPedido::edtTelefoneChange() {}
-void TfrmPedido::edtTelefoneKeyPress(QChar&) {}
-void TfrmPedido::dxfTelefoneClick() {}
-bool TfrmPedido::ValidaConsumidor(const std::string&, const std::string&, const std::string&) {
-    return false;
-}
-
-// --- NOT YET BUILT: order history panel
-void TfrmPedido::CarregaPedidos(const std::string&, const std::string&) {}
-
-void TfrmPedido::cdsHistoricoVendasAfterScroll() {}
-
-void TfrmPedido::dtsHistoricoVendasDataChange() {}
-
-void TfrmPedido::dtsHistItemVendasDataChange() {}
-
-void TfrmPedido::dbgHistoricoColEnter() {}
-
-void TfrmPedido::dbgHistoricoItensColEnter() {}
-
-void TfrmPedido::dbgHistoricoDrawColumnCell(QPainter*, const QStyleOptionViewItem&,
-                                            const QModelIndex&) {}
-
-void TfrmPedido::dbgHistoricoItensDrawColumnCell(QPainter*, const QStyleOptionViewItem&,
-                                                 const QModelIndex&) {}
-
-void TfrmPedido::dxfRolaCimaClick() {}
-
-void TfrmPedido::dxfRolaBaixoClick() {}
-
-void TfrmPedido::dxfHistoricoPedidosClick() {}
-
-std::string TfrmPedido::cdsHistoricoVendasIDSTCOMANDAGetText(const platform::Field& f) {
-    return f.asString();
-}
-
-std::string TfrmPedido::cdsHistoricoVendasDSCOMANDAGetText(const platform::Field& f) {
-    return f.asString();
-}
-
-std::string TfrmPedido::cdsHistoricoVendasIDORGCMDVENDAGetText(const platform::Field& f) {
-    return f.asString();
-}
-
-std::string TfrmPedido::cdsHistItemVendasIDSTPRCOMVENGetText(const platform::Field& f) {
-    return f.asString();
-}
-
 // --- NOT YET BUILT: new order
 void TfrmPedido::dxfNovoPedidoClick() {}
 
@@ -88,14 +39,5 @@ void TfrmPedido::blbSairClick() {}
 
 // --- NOT YET BUILT: payment
 void TfrmPedido::dxfRecebimentoClick() {}
-
-void TfrmPedido::PreencheMovCaixa() {}
-
-// --- NOT YET BUILT: consumer search, registration and data check
-void TfrmPedido::dxfPesqConsClick() {}
-
-void TfrmPedido::sbtNovoConsClick() {}
-
-void TfrmPedido::sbtEditarConsumidorClick() {}
 
 }  // namespace desk

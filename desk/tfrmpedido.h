@@ -11,8 +11,10 @@
 // an area only defines them. Handlers of areas not built yet are defined in
 // pendentes.cpp: they do nothing. An area that lands moves its handlers out
 // of that file into its own.
+#include <QColor>
 #include <QDialog>
 #include <QPixmap>
+#include <QString>
 #include <array>
 #include <exception>
 #include <functional>
@@ -269,6 +271,13 @@ class TfrmPedido : public QDialog {
     virtual void dxfTelefoneClick();
     virtual bool ValidaConsumidor(const std::string& telefone, const std::string& cdConsumidor,
                           const std::string& cdCliente);
+    // The value with the mask's literal characters put in before digits
+    // ("11987654321" with "(99)999999999" gives "(11)987654321").
+    static std::string Mascara(const std::string& valor, const std::string& mascara);
+    // Address, delivery time, fee, discount and totals from the consumer record.
+    void PreencheEnderecoConsumidor();
+    // Makes the order FNrVendaRestSel of the branch current again.
+    void VoltaAoPedido();
 
     // ======================================================================
     // Order history panel
@@ -291,6 +300,19 @@ class TfrmPedido : public QDialog {
     std::string cdsHistoricoVendasDSCOMANDAGetText(const platform::Field& field);
     std::string cdsHistoricoVendasIDORGCMDVENDAGetText(const platform::Field& field);
     std::string cdsHistItemVendasIDSTPRCOMVENGetText(const platform::Field& field);
+    // What the cell drawing writes: the text, its left offset in the cell and
+    // its colour (invalid: the grid's own). Nothing is drawn when desenha is false.
+    struct CelulaDesenho {
+        bool desenha = false;
+        QString texto;
+        int esquerda = 2;
+        QColor cor;
+    };
+    CelulaDesenho celulaHistorico(const QModelIndex& index, const QStyleOptionViewItem& option) const;
+    CelulaDesenho celulaHistoricoItens(const QModelIndex& index,
+                                       const QStyleOptionViewItem& option) const;
+    static void desenhaCelula(QPainter* painter, const QStyleOptionViewItem& option,
+                              const CelulaDesenho& celula);
 
     // ======================================================================
     // New order
@@ -298,6 +320,9 @@ class TfrmPedido : public QDialog {
     virtual void dxfNovoPedidoClick();
     virtual void dbgHistoricoDblClick();
     void PreencheOrigensPedidos();
+    // True when name, street, district, city and telephone are on screen;
+    // otherwise turns the captions of the missing ones red and says so.
+    bool Vd_GravaPedidos();
 
     // ======================================================================
     // Order changes and cancellation
@@ -310,12 +335,18 @@ class TfrmPedido : public QDialog {
     // ======================================================================
     virtual void sbtEndEntregaClick();
     virtual void sbtHistoricoEnderecoClick();
+    // Rebuilds cdsEndePedido from the screen (true) or the consumer record (false).
+    void PreencheEndereco(bool daTela);
+    // The address for the order's fulfilment mode; records mode and fee on the order.
+    void AlteraEndereco();
 
     // ======================================================================
     // Fulfilment mode, delivery fee and totals
     // ======================================================================
     virtual void imgRetBalcClick();
     virtual void imgComeLocalClick();
+    // Shows the order value and the total (value + fee - discount).
+    void PreencheTotal(double valor);
 
     // ======================================================================
     // Delivery date and scheduled orders
@@ -348,6 +379,8 @@ class TfrmPedido : public QDialog {
     virtual void dxfPesqConsClick();
     virtual void sbtNovoConsClick();
     virtual void sbtEditarConsumidorClick();
+    // True when the consumer data a delivery order needs is on screen.
+    bool Vd_Consumidor();
 
     // ======================================================================
     // Scheduled-order advance payment and receipt

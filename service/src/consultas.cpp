@@ -525,9 +525,20 @@ Variant GetUltEnderecos(const std::string& cdCliente, const std::string& cdConsu
     }
 }
 
+namespace {
+const std::vector<Coluna> kEndeFiliCampos = {
+    {"NRCEPFILI", S, 15, "", true},
+    {"DSENDEFILI", S, 50, "", true},
+    {"NMBAIRFILI", S, 50, "", true},
+    {"NMMUNICIPIO", S, 30, "", true},
+};
+}  // namespace
+
 Variant getEndeFili() {
     try {
-        return pacote(service::instance().adqEndeFili, {});
+        Query& q = service::instance().adqEndeFili;
+        declaraCampos(q, kEndeFiliCampos);
+        return pacote(q, {});
     } catch (const std::exception& e) {
         return Variant(falha(e));
     }

@@ -40,7 +40,7 @@ std::string marcaImpressao(const std::string& filial, const std::string& loja) {
     Connection& c = conexao();
     c.execute("SAVEPOINT IMPAUTCUPQOR");
     try {
-        Query& q = rdmVendas->adqImpAutCupQor;
+        Query& q = service::instance().adqImpAutCupQor;
         abre(q, {{"P_CDFILIAL", filial}, {"P_CDLOJA", loja}});
         marca = q.isEmpty() ? std::string() : q.fieldByName("IDIMPAUTCUPQOR").asString();
         q.close();
@@ -66,27 +66,13 @@ Variant setGravaPedido(const std::string& idControProd, const std::string& cdFil
     TransacaoDireta tx;
     try {
         tx.begin();
-        TrdmVendas& rdm = *rdmVendas;
+        TrdmVendas& rdm = service::instance();
         carregaBuffer(rdm.cdsMovCaixa2, itens);
         carregaBuffer(rdm.cdsEndereco, endereco);
         carregaBuffer(rdm.cdsMovCaixa, pagamentos);
 
-        const std::string nrVendaRest = PrxVendaRest(cdFilial).asString();
-        const DateTime abertura = DateTime::now();
-        executa(rdm.acmVendaRest, {{"P_CDFILIAL", cdFilial},
-                             {"P_NRVENDAREST", nrVendaRest},
-                             {"P_CDLOJA", cdLoja},
-                             {"P_DTHRABERMESA", Valor::data(abertura)},
-                             {"P_CDOPERADOR", cdOperador},
-                             {"P_CDCLIENTE", cdCliente},
-                             {"P_CDCONSUMIDOR", cdConsumidor}});
-
-        const std::string nrComanda = PrxComanda(cdFilial).asString();
-        const std::string nrDescricao =
-            idZeraPedDlvMen == "S" ? PrxDsComanda(cdFilial, DateTime::now()).asString() : nrComanda;
-        const std::string dsComanda = (idTipoPedido == "D" ? "DLV_" : "ENC_") + nrDescricao;
-        const std::string idImpCupExp = marcaImpressao(cdFilial, cdLoja) == "S" ? "2" : "0";
-
+        // Everything that needs no number comes first: a counter's row stays
+        // locked to the commit, so every other till waits from the first draw.
         Valor agendada = Valor::nulo();
         std::string idSincAgenda = "S";
         if (idTipoPedido == "E") {
@@ -97,29 +83,44 @@ Variant setGravaPedido(const std::string& idControProd, const std::string& cdFil
             agendada = Valor::data(quando);
             idSincAgenda = "N";
         }
-
         ClientDataSet& end = rdm.cdsEndereco;
-        executa(rdm.acmAbreComanda, {{"P_CDFILIAL", cdFilial},
-                               {"P_NRVENDAREST", nrVendaRest},
-                               {"P_NRCOMANDA", nrComanda},
-                               {"P_CDLOJA", cdLoja},
-                               {"P_DSCOMANDA", dsComanda},
-                               {"P_IDSTCOMANDA", idControProd == "S" ? "1" : "3"},
-                               {"P_VRACRCOMANDA", Valor::num(vrTaxaEntrega)},
-                               {"P_CDPAIS", campoTexto(end, "CDPAIS")},
-                               {"P_SGESTADO", campoTexto(end, "SGESTADO")},
-                               {"P_CDMUNICIPIO", campoTexto(end, "CDMUNICIPIO")},
-                               {"P_NRCEPCONSCOMAND", campoTexto(end, "NRCEPCONSCOMAND")},
-                               {"P_CDBAIRRO", campoTexto(end, "CDBAIRRO")},
-                               {"P_DSENDECONSCOMAN", campoTexto(end, "DSENDECONS")},
-                               {"P_DSCOMPLENDCOCOM", campoTexto(end, "DSCOMPLENDECONS")},
-                               {"P_DSREFENDCONSCOM", campoTexto(end, "DSREFENDECONS")},
-                               {"P_NRENDECONSCOMAN", campoTexto(end, "NRENDECONS")},
-                               {"P_IDORGCMDVENDA", idOrgCmdVenda},
-                               {"P_IDRETBALLOJA", idRetBalLoja},
-                               {"P_IDIMPCUPEXP", idImpCupExp},
-                               {"P_DTHRAGENDADA", agendada},
-                               {"P_IDSINCAGENDA", idSincAgenda}});
+        Binds comanda = {{"P_CDFILIAL", cdFilial},
+                         {"P_CDLOJA", cdLoja},
+                         {"P_IDSTCOMANDA", idControProd == "S" ? "1" : "3"},
+                         {"P_VRACRCOMANDA", Valor::num(vrTaxaEntrega)},
+                         {"P_CDPAIS", campoTexto(end, "CDPAIS")},
+                         {"P_SGESTADO", campoTexto(end, "SGESTADO")},
+                         {"P_CDMUNICIPIO", campoTexto(end, "CDMUNICIPIO")},
+                         {"P_NRCEPCONSCOMAND", campoTexto(end, "NRCEPCONSCOMAND")},
+                         {"P_CDBAIRRO", campoTexto(end, "CDBAIRRO")},
+                         {"P_DSENDECONSCOMAN", campoTexto(end, "DSENDECONS")},
+                         {"P_DSCOMPLENDCOCOM", campoTexto(end, "DSCOMPLENDECONS")},
+                         {"P_DSREFENDCONSCOM", campoTexto(end, "DSREFENDECONS")},
+                         {"P_NRENDECONSCOMAN", campoTexto(end, "NRENDECONS")},
+                         {"P_IDORGCMDVENDA", idOrgCmdVenda},
+                         {"P_IDRETBALLOJA", idRetBalLoja},
+                         {"P_IDIMPCUPEXP", marcaImpressao(cdFilial, cdLoja) == "S" ? "2" : "0"},
+                         {"P_DTHRAGENDADA", agendada},
+                         {"P_IDSINCAGENDA", idSincAgenda}};
+
+        const std::string nrVendaRest = PrxVendaRest(cdFilial).asString();
+        const DateTime abertura = DateTime::now();
+        executa(rdm.acmVendaRest, {{"P_CDFILIAL", cdFilial},
+                                   {"P_NRVENDAREST", nrVendaRest},
+                                   {"P_CDLOJA", cdLoja},
+                                   {"P_DTHRABERMESA", Valor::data(abertura)},
+                                   {"P_CDOPERADOR", cdOperador},
+                                   {"P_CDCLIENTE", cdCliente},
+                                   {"P_CDCONSUMIDOR", cdConsumidor}});
+
+        const std::string nrComanda = PrxComanda(cdFilial).asString();
+        const std::string nrDescricao =
+            idZeraPedDlvMen == "S" ? PrxDsComanda(cdFilial, DateTime::now()).asString() : nrComanda;
+        const std::string dsComanda = (idTipoPedido == "D" ? "DLV_" : "ENC_") + nrDescricao;
+        comanda.emplace_back("P_NRVENDAREST", nrVendaRest);
+        comanda.emplace_back("P_NRCOMANDA", nrComanda);
+        comanda.emplace_back("P_DSCOMANDA", dsComanda);
+        executa(rdm.acmAbreComanda, comanda);
 
         ClientDataSet& ret = rdm.cdsRetorno;
         ret.close();

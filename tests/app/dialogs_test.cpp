@@ -15,6 +15,7 @@
 #include "app/qt_dialogs.h"
 #include "app/qt_host.h"
 #include "app/search_dialog.h"
+#include "app/till_window.h"
 #include "modal.h"
 #include "platform/data/clientdataset.h"
 
@@ -138,6 +139,10 @@ TEST(Keypad, HostAnswersFalseAndKeepsTheTextWhenCancelled) {
     EXPECT_EQ(value, "119");
 }
 
+struct VariantArrayHolder {
+    platform::VariantArray params;
+};
+
 class SearchTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -246,6 +251,40 @@ TEST(Placeholders, SayNotAvailableAndAnswerNothingDone) {
     for (const QString& text : shown)
         EXPECT_TRUE(text.contains("not available in the reference host"));
     EXPECT_EQ(qtHost.VerificaStatusGaveta("0", ""), 0);
+}
+
+TEST(TillWindow, F5OpensTheDeskWithTheSixParametersAndLogsTheResult) {
+    VariantArrayHolder seen;
+    app::TillWindow window({"0001 - Centro", "001", "0001 - Ana", "sqlite:x"},
+                           [&](const platform::VariantArray& params) {
+                               seen.params = params;
+                               platform::Variant result = platform::Variant::array(11);
+                               result[0] = "VENDA_DELIVERY";
+                               return result;
+                           });
+    window.setParams({"0000000012", "11987654321", "DLV_12", "0000000034", "7", "E"});
+    QString logged;
+    QObject::connect(&window, &app::TillWindow::deskClosed,
+                     [&](const QString& line) { logged = line; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.paramEdit(0), Qt::Key_F5);
+    EXPECT_EQ(seen.params, (platform::VariantArray{"0000000012", "11987654321", "DLV_12",
+                                                   "0000000034", "7", "E"}));
+    EXPECT_TRUE(logged.startsWith(R"(result: ["VENDA_DELIVERY",null,)")) << logged.toStdString();
+}
+
+TEST(TillWindow, AFailingDeskCallIsLoggedAndTheButtonWorksAgain) {
+    app::TillWindow window({}, [](const platform::VariantArray&) -> platform::Variant {
+        throw std::runtime_error("module gone");
+    });
+    QString logged;
+    QObject::connect(&window, &app::TillWindow::deskClosed,
+                     [&](const QString& line) { logged = line; });
+    window.openButton()->click();
+    EXPECT_EQ(logged, "error: module gone");
+    EXPECT_TRUE(window.openButton()->isEnabled());
 }
 
 }  // namespace

@@ -42,7 +42,11 @@ class TelaObservada : public TfrmPedido {
 };
 
 // One order in the history, with or without items.
+// The row change stays out of it: it would read the order's payments from the
+// data service, which these tests do not start.
 void umPedido(TfrmPedido& frm, const std::string& status, bool comItens) {
+    auto mudancaDeLinha = frm.cdsHistoricoVendas.afterScroll;
+    frm.cdsHistoricoVendas.afterScroll = nullptr;
     frm.cdsHistoricoVendas.createDataSet();
     frm.cdsHistoricoVendas.append();
     frm.cdsHistoricoVendas.fieldByName("CDFILIAL").setAsString("0001");
@@ -56,6 +60,7 @@ void umPedido(TfrmPedido& frm, const std::string& status, bool comItens) {
         frm.cdsHistItemVendas.fieldByName("NMPRODUTO").setAsString("Pizza");
         frm.cdsHistItemVendas.post();
     }
+    frm.cdsHistoricoVendas.afterScroll = mudancaDeLinha;
 }
 
 std::set<std::string> habilitados(TfrmPedido& frm) {
@@ -209,11 +214,12 @@ TEST_F(Teclado, AltF4RunsTheAddressCommandAndDoesNotCloseTheScreen) {
 
 TEST_F(Teclado, CtrlDeleteNeverReachesTheTelephoneBox) {
     frm.edtTelefone->setText("(11)98765432");
-    frm.edtTelefone->setCursorPosition(0);
-    tecla(Qt::Key_Delete, Qt::ControlModifier);
+    frm.edtTelefone->setCursorPosition(4);
+    tecla(Qt::Key_Delete, Qt::ControlModifier);  // would delete the word after the caret
     EXPECT_EQ(frm.edtTelefone->text(), "(11)98765432");
+    frm.edtTelefone->setCursorPosition(4);
     tecla(Qt::Key_Delete);  // a plain Delete still edits
-    EXPECT_EQ(frm.edtTelefone->text(), "11)98765432");
+    EXPECT_EQ(frm.edtTelefone->text(), "(11)8765432");
 }
 
 TEST_F(Teclado, ExitCommandFillsTheResultAndCloses) {

@@ -19,6 +19,10 @@
 #include "support/db_test.h"
 #include "support/scripted_host.h"
 
+namespace platform {
+inline void PrintTo(const Variant& v, std::ostream* os) { *os << v.describe(); }
+}  // namespace platform
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -207,8 +211,73 @@ TEST_P(Entrada, AnOrderWhoseConsumerIsNotFoundEndsTheRunWithoutShowingTheScreen)
     const bool mostrada = chama(parametros("9999999999"), result);
     EXPECT_FALSE(mostrada);
     esperaSaida(result, true);
-    EXPECT_LE(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages(), std::vector<std::string>{"Nenhum consumidor encontrado com este número"});
     esperaLimpeza();
+}
+
+TEST_P(Entrada, AnOrderOpensTheScreenOnThatOrderOfItsConsumer) {
+    // Order 1 is Roberto's older order (delivered, status "5"); order 2 is his newest.
+    Variant result = resultadoDoHost();
+    const bool mostrada = chama(parametros("0000000001", "1134447777"), result,
+                                [&](desk::TfrmPedido& frm) {
+        EXPECT_FALSE(frm.FFechaTela);
+        EXPECT_EQ(frm.bldNmCons->caption(), "Roberto Nascimento");
+        EXPECT_EQ(frm.FCdCliente, "1001");
+        EXPECT_EQ(frm.cdsHistoricoVendas.fieldByName("NRVENDAREST").asString(), "0000000001");
+        EXPECT_FALSE(frm.dxfAlterarPedido->isEnabled());  // not an open status
+        EXPECT_TRUE(frm.dxfNovoPedido->isEnabled());
+        EXPECT_TRUE(frm.dxfPesqCons->isEnabled());
+    });
+    EXPECT_TRUE(mostrada);
+    EXPECT_TRUE(host.messages().empty());
+    esperaSaida(result, false);
+}
+
+TEST_P(Entrada, APrintedOrderOpensWithSearchAndKeypadDisabled) {
+    db().execute("UPDATE COMANDAVEN SET IDSTCOMANDA = 'P' WHERE NRVENDAREST = '0000000003'");
+    Variant result = resultadoDoHost();
+    const bool mostrada = chama(parametros("0000000003", "1132145678", "1"), result,
+                                [&](desk::TfrmPedido& frm) {
+        EXPECT_EQ(frm.bldNmCons->caption(), "Maria Aparecida dos Santos");
+        EXPECT_FALSE(frm.dxfPesqCons->isEnabled());
+        EXPECT_FALSE(frm.dxfTelefone->isEnabled());
+        // The rules set the other ten again.
+        EXPECT_TRUE(frm.dxfHistoricoPedidos->isEnabled());
+        EXPECT_TRUE(frm.dxfNovoPedido->isEnabled());
+        EXPECT_TRUE(frm.dxfDataEntrega->isEnabled());  // the order has items
+        EXPECT_TRUE(frm.sbtNovoCons->isEnabled());
+        EXPECT_FALSE(frm.dxfRecebimento->isEnabled());
+        EXPECT_FALSE(frm.dxfAlterarPedido->isEnabled());
+        EXPECT_FALSE(frm.sbtEndEntrega->isEnabled());
+        // F2 still runs the search.
+        host.clear();
+        QTest::keyClick(frm.edtTelefone, Qt::Key_F2);
+        EXPECT_EQ(host.count("Pesquisa"), 1);
+    });
+    EXPECT_TRUE(mostrada);
+}
+
+TEST_P(Entrada, ATelephoneWithAConsumerCodeIdentifiesThatConsumer) {
+    // Maria (1) and João (2) share the home telephone; the code picks João.
+    Variant result = resultadoDoHost();
+    const bool mostrada =
+        chama(parametros("", "1132145678", "2"), result, [&](desk::TfrmPedido& frm) {
+            EXPECT_EQ(frm.bldNmCons->caption(), "João Carlos Pereira");
+            EXPECT_EQ(frm.edtTelefone->text(), "(11)32145678");
+        });
+    EXPECT_TRUE(mostrada);
+    EXPECT_EQ(host.count("CriaTelaPed05300"), 0);  // no chooser
+}
+
+TEST_P(Entrada, EnterWithTwelveCharactersIdentifiesTheCaller) {
+    Variant result = resultadoDoHost();
+    chama(parametros(), result, [&](desk::TfrmPedido& frm) {
+        QTest::keyClicks(frm.edtTelefone, "1134447777");
+        EXPECT_EQ(frm.edtTelefone->text(), "(11)34447777");
+        QTest::keyClick(frm.edtTelefone, Qt::Key_Return);
+        EXPECT_EQ(frm.bldNmCons->caption(), "Roberto Nascimento");
+        EXPECT_TRUE(host.messages().empty());
+    });
 }
 
 TEST_P(Entrada, AFailingStartUpShowsOneMessageAndLeavesTheSlotsUntouched) {

@@ -2,10 +2,13 @@
 // a password kept in the settings never shows in any text.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "host/conexao.h"
 

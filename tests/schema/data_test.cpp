@@ -58,6 +58,10 @@ TEST_P(Data, DemoBranchShowsTheCasesOfTheDesk) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM ITMENUCONFTE I JOIN TIPORECE T ON T.CDTIPORECE = I.CDIDENTBUTON "
                     "WHERE I.CDFILIAL = '0001' AND I.NRCONFTELA = '1' "
                     "AND (T.IDMOSTRARECE = 'N' OR I.IDTPBUTTON = '5')"), 5);
+    // Payment lines are received payments ("E") or the change line ("S"): the
+    // desk lists only the former.
+    EXPECT_EQ(column("SELECT DISTINCT IDTIPOMOVIVEDLV FROM MOVCAIXADLV ORDER BY IDTIPOMOVIVEDLV"),
+              (std::vector<std::string>{"E", "S"}));
 
     // New numbers follow the demo's own.
     TdtmQorProxCodigo n(db());
@@ -107,6 +111,50 @@ TEST_P(Data, SynthFillsABranchWithUniqueTelephones) {
     EXPECT_EQ(n.PrxVendaRest("0900"), "0000005001");
     EXPECT_EQ(n.PrxItemComanda("0900", "0000000007", 1), "003");
     EXPECT_THROW(schema::synth(db(), 10, 1), EDatabaseError);
+}
+
+bool validCpf(const std::string& c) {
+    if (c.size() != 11) return false;
+    for (int k = 9; k <= 10; ++k) {
+        int sum = 0;
+        for (int i = 0; i < k; ++i) sum += (c[i] - '0') * (k + 1 - i);
+        if ((sum * 10) % 11 % 10 != c[k] - '0') return false;
+    }
+    return true;
+}
+
+TEST_P(Data, SynthWritesTheSameRowsOnBothEngines) {
+    platform::ScopedClock clock(DateTime::fromDateTime(2026, 3, 10, 18, 30, 0));
+    schema::synth(db(), 8, 1);
+    auto c = db().query("SELECT NMCONSUMIDOR, NRTELECONS, NRTELE2CONS, NRCELULARCONS, NRCPFRESPCON, "
+                        "DTNASCCONS, DSEMAILCONS, NRCEPCONS, DSENDECONS, DSCOMPLENDECONS, CDEXCONSUMID, "
+                        "VRMAXDEBCONS FROM CONSUMIDOR WHERE CDCONSUMIDOR = '8'").rows.at(0);
+    EXPECT_EQ(c[0].asString(), "Isabela Silva Lima");
+    EXPECT_EQ(c[1].asString(), "1120000008");
+    EXPECT_EQ(c[2].asString(), "1140000008");
+    EXPECT_EQ(c[3].asString(), "11950000008");
+    EXPECT_TRUE(validCpf(c[4].asString())) << c[4].asString();
+    EXPECT_EQ(c[5].asDateTime(), DateTime::fromDate(1958, 9, 9));
+    EXPECT_EQ(c[6].asString(), "isabela.silva8@exemplo.com.br");
+    EXPECT_EQ(c[7].asString(), "01308-008");
+    EXPECT_EQ(c[8].asString(), "Rua Tutóia");
+    EXPECT_EQ(c[9].asString(), "Apto 19");
+    EXPECT_EQ(c[10].asString(), "EXT8");
+    EXPECT_EQ(c[11].asFloat(), 150.0);
+    EXPECT_TRUE(db().query("SELECT NRTELE2CONS FROM CONSUMIDOR WHERE CDCONSUMIDOR = '7'").rows.at(0).at(0).isNull());
+
+    auto o = db().query("SELECT H.DTHRABERMESA, T.DSCOMANDA, T.VRACRCOMANDA, T.IDORGCMDVENDA, I.CDPRODUTO, "
+                        "I.QTPRODCOMVEN, I.VRPRECCOMVEN FROM VENDAREST H JOIN COMANDAVEN T ON "
+                        "T.CDFILIAL = H.CDFILIAL AND T.NRVENDAREST = H.NRVENDAREST JOIN ITCOMANDAVEN I ON "
+                        "I.CDFILIAL = T.CDFILIAL AND I.NRVENDAREST = T.NRVENDAREST AND I.NRPRODCOMVEN = '001' "
+                        "WHERE H.NRVENDAREST = '0000000001'").rows.at(0);
+    EXPECT_EQ(o[0].asDateTime(), DateTime::fromDate(2026, 3, 10).addDays(-620).addMSecs(673 * 60000LL));
+    EXPECT_EQ(o[1].asString(), "DLV_0000000001");
+    EXPECT_EQ(o[2].asFloat(), 6.00);
+    EXPECT_EQ(o[3].asString(), "DLV_IFO");
+    EXPECT_EQ(o[4].asString(), "5002");
+    EXPECT_EQ(o[5].asFloat(), 2.0);
+    EXPECT_EQ(o[6].asFloat(), 54.90);
 }
 
 TEST_P(Data, SynthBesideTheDemoKeepsItsIndexes) {

@@ -80,6 +80,7 @@ TEST_P(EnderecosTest, BranchAddressesNeedTheirPlaces) {
     EXPECT_EQ(r.asPacket().value(0, "NMBAIRFILI").asString(), "Centro");
     EXPECT_EQ(r.asPacket().value(0, "NMMUNICIPIO").asString(), "Campinas");
     EXPECT_EQ(r.asPacket().value(0, "NRCEPFILI").asString(), "13010-000");
+    EXPECT_EQ(r.asPacket().field(3).size, 30);
 
     exec("DROP TABLE ENDEFILI");
     EXPECT_NE(falha(getEndeFili()), "");

@@ -149,6 +149,11 @@ TEST_P(CreditoTest, AFailedBalanceUpdateKeepsThePurchaseAndSaysItWasStored) {
     EXPECT_NE(texto.find("EvoluiSaldo"), std::string::npos);
 }
 
+TEST_P(CreditoTest, BalanceUpdateFailuresReachTheCaller) {
+    exec("ALTER TABLE FAMSALDOFILI RENAME TO FAMSALDOFILI_FORA");
+    EXPECT_THROW(EvoluiSaldo("C1", "K1", "0001", kAbertura), std::exception);
+}
+
 TEST_P(CreditoTest, LogGoesToOneFilePerMonthInTheProgramFolder) {
     LogCompraCred("março");
     clock_.reset();

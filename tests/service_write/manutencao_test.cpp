@@ -1,4 +1,6 @@
 // Changes to recorded orders and cancelling them.
+#include <functional>
+
 #include "escrita_fixture.h"
 #include "service/exports.h"
 
@@ -55,6 +57,41 @@ TEST_P(ManutencaoTest, SimpleUpdatesChangeTheirTabAndIgnoreAMissingOne) {
         EXPECT_EQ(tab(c.coluna), c.esperado);
     }
     EXPECT_EQ(tab("IDRETBALLOJA").asString(), "S");
+}
+
+TEST_P(ManutencaoTest, AFailingWriteReturnsItsTextAndChangesNothing) {
+    item("0000000001", "0000000011", "1", Variant("2"));
+    const std::string antes = "SELECT * FROM COMANDAVEN WHERE NRVENDAREST = '0000000001'";
+    const platform::db::ResultSet tabAntes = db().query(antes);
+    const platform::db::ResultSet itemAntes = db().query("SELECT * FROM ITCOMANDAVEN");
+    exec("ALTER TABLE COMANDAVEN RENAME TO COMANDAVEN_FORA");
+    exec("ALTER TABLE ITCOMANDAVEN RENAME TO ITCOMANDAVEN_FORA");
+    const std::vector<std::pair<const char*, std::function<Variant()>>> cases = {
+        {"alteraEndEntrega", [] { return alteraEndEntrega("0001", "0000000001", "0000000011", Variant(endereco())); }},
+        {"setStatusPedidos", [] { return setStatusPedidos("0001", "0000000001", "0000000011"); }},
+        {"setDataEntrega", [] { return setDataEntrega("0001", "0000000001", "0000000011", "24/12/2026", "D"); }},
+        {"setComandaVen", [] { return setComandaVen("0001", "01", "0000000001", "0000000011", "S", 3); }},
+        {"setAlteraOrigemPed", [] { return setAlteraOrigemPed("0001", "01", "0000000001", "0000000011", "X"); }},
+        {"setAlteraNumPed", [] { return setAlteraNumPed("0001", "01", "0000000001", "0000000011", "DLV_9"); }},
+        {"getValPedExiste", [] { return getValPedExiste("0001", "01", "DLV_11"); }},
+        {"alteraOrigemVenda", [] { return alteraOrigemVenda("0001", "01", "0000000001", "0000000011", "CNL_DLV"); }},
+        {"setDescQtdeSub", [] { return setDescQtdeSub("0001", "0000000001", "0000000011", 2); }},
+    };
+    for (const auto& [nome, chamada] : cases) {
+        SCOPED_TRACE(nome);
+        EXPECT_NE(maiusculas(falha(chamada())).find("COMANDAVEN"), std::string::npos);
+        EXPECT_FALSE(rdmVendas->adcVendas.inTransaction());
+    }
+    exec("ALTER TABLE COMANDAVEN_FORA RENAME TO COMANDAVEN");
+    exec("ALTER TABLE ITCOMANDAVEN_FORA RENAME TO ITCOMANDAVEN");
+    EXPECT_EQ(db().query(antes).rows, tabAntes.rows);
+    EXPECT_EQ(db().query("SELECT * FROM ITCOMANDAVEN").rows, itemAntes.rows);
+
+    // An address packet without the fields changes nothing either.
+    EXPECT_FALSE(falha(alteraEndEntrega("0001", "0000000001", "0000000011",
+                                        Variant(pacote({texto("CDPAIS")}, {{Variant("1058")}}))))
+                     .empty());
+    EXPECT_EQ(db().query(antes).rows, tabAntes.rows);
 }
 
 TEST_P(ManutencaoTest, ResultsFollowTheConventionOfEachFunction) {
@@ -160,6 +197,15 @@ TEST_P(ManutencaoTest, CancellingWithAnotherClientOrConsumerChangesNothing) {
             EXPECT_EQ(conta(std::string(t) + " WHERE NRVENDAREST = '0000000001'"), 1) << t;
     }
     EXPECT_FALSE(falha(setCancelaPedido("0001", "0000000404", "C1", "K1")).empty());
+}
+
+TEST_P(ManutencaoTest, CancellingRemovesAllOrNothing) {
+    item("0000000001", "0000000011", "1", Variant("1"));
+    exec("ALTER TABLE MOVCAIXADLV RENAME TO MOVCAIXADLV_FORA");  // the third delete fails
+    EXPECT_FALSE(falha(setCancelaPedido("0001", "0000000001", "C1", "K1")).empty());
+    exec("ALTER TABLE MOVCAIXADLV_FORA RENAME TO MOVCAIXADLV");
+    for (const char* t : {"VENDAREST", "COMANDAVEN", "ITCOMANDAVEN"})
+        EXPECT_EQ(conta(std::string(t) + " WHERE NRVENDAREST = '0000000001'"), 1) << t;
 }
 
 TEST_P(ManutencaoTest, ReplacingPaymentLinesNumbersThemAndKeepsTheOldOnFailure) {

@@ -157,6 +157,12 @@ TEST_P(RecebimentoTest, CoverageCheckCutsTotalsAndSetsTheChange) {
     EXPECT_TRUE(host_.callsOf("Mensagem").empty());
 }
 
+TEST_P(RecebimentoTest, ReadFailuresComeBackAsText) {
+    exec("ALTER TABLE TIPORECE RENAME TO TIPORECE_FORA");
+    EXPECT_NE(maiusculas(falha(getRecebimentoPedido("0001", "0000000001"))).find("TIPORECE"), std::string::npos);
+    EXPECT_NE(maiusculas(falha(getTipoRece("01", "0001"))).find("TIPORECE"), std::string::npos);
+}
+
 TEST_P(RecebimentoTest, CoverageCheckFailureIsShownAndAnswersFalse) {
     linhaPagamento("0000000001", "0000000001", "1", 20);
     exec("ALTER TABLE MOVCAIXADLV RENAME TO MOVCAIXADLV_FORA");

@@ -12,6 +12,6 @@ function(desk_add_db_test name)
     string(TOLOWER ${engine} label)
     gtest_discover_tests(${name} TEST_FILTER "*/${engine}" DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS ${label}
-                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DESK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()

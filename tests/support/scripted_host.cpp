@@ -56,9 +56,12 @@ int ScriptedHost::pending(const std::string& operation) const {
 
 Answer ScriptedHost::next(const std::string& operation) {
     auto& queue = queues_[operation];
-    if (queue.empty()) return defaults_[operation];
-    Answer answer = std::move(queue.front());
-    queue.pop_front();
+    Answer answer = defaults_[operation];
+    if (!queue.empty()) {
+        answer = std::move(queue.front());
+        queue.pop_front();
+    }
+    if (answer.action) answer.action();
     return answer;
 }
 

@@ -27,6 +27,8 @@ using platform::VariantArray;
 //  payment - the payment packet of CriaTelaPed04702
 //  onDataSet   - acts on the data set (Pesquisa: move to the picked row)
 //  onRecebimento - fills the payment dialog's variables and data sets
+//  action  - runs when the answer is used, before it is given (a test can
+//            write the rows a real screen would, e.g. a registered consumer)
 struct Answer {
     bool ok = false;
     int number = 0;
@@ -35,6 +37,7 @@ struct Answer {
     Variant payment;
     std::function<void(ClientDataSet&)> onDataSet;
     std::function<void(host::RecebimentoArgs&)> onRecebimento;
+    std::function<void()> action;
 
     // Builders: host.script("TecladoNumerico", Answer::yes().withText("123")).
     static Answer yes() {
@@ -61,6 +64,10 @@ struct Answer {
     }
     Answer&& withDataSet(std::function<void(ClientDataSet&)> f) && {
         onDataSet = std::move(f);
+        return std::move(*this);
+    }
+    Answer&& withAction(std::function<void()> f) && {
+        action = std::move(f);
         return std::move(*this);
     }
     Answer&& withRecebimento(std::function<void(host::RecebimentoArgs&)> f) && {

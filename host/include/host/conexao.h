@@ -11,8 +11,6 @@
 //     (~/.local/share when unset).
 // docs/connection-settings.md describes the keys.
 #include <exception>
-#include <map>
-#include <optional>
 #include <string>
 
 #include "platform/db/database.h"
