@@ -14,6 +14,10 @@
 // engine (getrusage), printed before the timings.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "desk/dataset_model.h"
+#include "desk/tfrmpedido.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/filter.h"
 #include "platform/db/database.h"
@@ -208,6 +214,43 @@ void identificaDireto(const std::string& t) {
     benchmark::DoNotOptimize(c.query(rdmVendas->adqHistItemPed.sql(), h));
 }
 
+// The order screen, offscreen, on the synthetic branch.
+std::unique_ptr<desk::TfrmPedido> tela;
+std::string telaAtual;
+
+desk::TfrmPedido& telaDe(const Banco& b) {
+    usa(b);
+    if (!tela || telaAtual != b.url) {
+        tela = std::make_unique<desk::TfrmPedido>();
+        tela->FCdFilial = kFilial;
+        tela->FCdLoja = "01";
+        tela->FIdEsquema = "002";
+        tela->FTrataTelefone = true;
+        tela->FIdRetBalLoja = "N";
+        tela->show();
+        QCoreApplication::processEvents();
+        telaAtual = b.url;
+    }
+    return *tela;
+}
+
+// The number typed into the telephone box (outside the timing), then Enter:
+// the identification fills the consumer area and both history grids.
+void digita(desk::TfrmPedido& t, const std::string& numero) {
+    t.edtTelefone->setFocus();
+    t.edtTelefone->setText(QString::fromStdString(numero));
+}
+
+void enter(desk::TfrmPedido& t) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(t.edtTelefone, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(t.edtTelefone, &release);
+    if (t.bldNmCons->caption().empty() || t.dtsHistoricoVendas->rowCount() == 0 ||
+        t.dtsHistItemVendas->rowCount() == 0)
+        throw std::runtime_error("the screen did not show the consumer and both grids");
+}
+
 // What a search screen shows at once: the first rows of the visible columns.
 void mostraTela(ClientDataSet& ds, int linhas = 30) {
     const int n = std::min(linhas, ds.pagedRows() ? ds.pagedRows()->fetchedCount() : ds.recordCount());
@@ -236,6 +279,20 @@ void mede(std::vector<double>& ms, F&& f) {
 
 void identificacao(benchmark::State& state, const Banco& b, int forma) {
     usa(b);
+    if (forma == 3) {
+        desk::TfrmPedido& t = telaDe(b);
+        const auto numeros = chamadas(b.consumidores, 200);
+        std::vector<double> ms;
+        size_t i = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            digita(t, numeros[i++ % numeros.size()]);
+            state.ResumeTiming();
+            mede(ms, [&] { enter(t); });
+        }
+        percentis(state, ms);
+        return;
+    }
     const auto numeros = chamadas(b.consumidores, 200);
     Query lista;
     std::vector<double> ms;
@@ -342,9 +399,11 @@ int memoriaFilho(const std::string& url, const std::string& engine, int64_t n, b
     usa(b);
     Query lista;
     Query* c = GetTodosCons(kFilial, "T", "T");
-    for (const std::string& t : chamadas(n, 20)) {
-        if (legado) identificaLegado(lista, t);
-        else identificaDesk(t);
+    if (legado) {
+        for (const std::string& t : chamadas(n, 20)) identificaLegado(lista, t);
+    } else {
+        desk::TfrmPedido& tl = telaDe(b);
+        for (const std::string& t : chamadas(n, 20)) digita(tl, t), enter(tl);
     }
     if (!legado) {
         c = GetTodosCons(kFilial, "T", "T");
@@ -382,8 +441,13 @@ long memoria(const Banco& b, bool legado) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::string(argv[1]) == "--peak-memory")
-        return memoriaFilho(argv[2], argv[3], std::stoll(argv[4]), std::string(argv[5]) == "legacy");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 6 && std::string(argv[1]) == "--peak-memory") {
+        const int rc = memoriaFilho(argv[2], argv[3], std::stoll(argv[4]), std::string(argv[5]) == "legacy");
+        tela.reset();
+        return rc;
+    }
 
     const std::vector<Banco> todos = bancos();
     const bool semMemoria = std::getenv("DESK_BENCH_NO_MEMORY") != nullptr;
@@ -395,6 +459,7 @@ int main(int argc, char** argv) {
         std::printf("peak memory %-10s %8lld consumers: desk %7.1f MB, whole list in memory %7.1f MB\n",
                     b.engine.c_str(), static_cast<long long>(b.consumidores), desk / 1024.0,
                     legado / 1024.0);
+        std::fflush(stdout);
     }
     std::fflush(stdout);
 
@@ -405,7 +470,8 @@ int main(int argc, char** argv) {
             return benchmark::RegisterBenchmark((nome + "/" + s).c_str(), fn)->Unit(benchmark::kMillisecond);
         };
         reg("Identify_direct", [b](benchmark::State& st) { identificacao(st, b, 0); })->Iterations(200);
-        reg("Identify_desk", [b](benchmark::State& st) { identificacao(st, b, 1); })->Iterations(200);
+        reg("Identify_screen", [b](benchmark::State& st) { identificacao(st, b, 3); })->Iterations(200);
+        reg("Identify_serviceCalls", [b](benchmark::State& st) { identificacao(st, b, 1); })->Iterations(200);
         reg("Identify_wholeList", [b](benchmark::State& st) { identificacao(st, b, 2); })->Iterations(poucas);
         reg("Startup_desk", [b](benchmark::State& st) { inicio(st, b, false); })->Iterations(20);
         reg("Startup_wholeList", [b](benchmark::State& st) { inicio(st, b, true); })->Iterations(poucas);
@@ -416,6 +482,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    tela.reset();
     delete rdmVendas;
     rdmVendas = nullptr;
     return 0;
