@@ -1,5 +1,8 @@
 #include "app/pesquisa_model.h"
 
+#include <QMessageBox>
+#include <exception>
+
 namespace app {
 
 PesquisaModel::PesquisaModel(platform::ClientDataSet& dataSet, platform::PagedRows& rows, QObject* parent)
@@ -11,6 +14,22 @@ PesquisaModel::PesquisaModel(platform::ClientDataSet& dataSet, platform::PagedRo
 platform::PagedRows* PesquisaModel::pagedRowsOf(platform::ClientDataSet& dataSet) {
     if (!dataSet.active() || dataSet.filtered()) return nullptr;
     return dataSet.pagedRows();
+}
+
+// Reading more rows can fail (the database gone): the list keeps what it shows,
+// fetches no more, and the attendant is told once.
+bool PesquisaModel::lido(const std::function<void()>& leitura) {
+    try {
+        leitura();
+        return true;
+    } catch (const std::exception& e) {
+        if (!falhou_) {
+            falhou_ = true;
+            QMessageBox::warning(nullptr, QStringLiteral("Pesquisa"),
+                                 QStringLiteral("Não foi possível ler a lista: ") + QString::fromStdString(e.what()));
+        }
+        return false;
+    }
 }
 
 void PesquisaModel::readColumns() {
@@ -47,7 +66,7 @@ QVariant PesquisaModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 bool PesquisaModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && dataSet_.active() && paged_.canFetchMore();
+    return !parent.isValid() && !falhou_ && dataSet_.active() && paged_.canFetchMore();
 }
 
 void PesquisaModel::fetchMore(const QModelIndex& parent) {
@@ -58,7 +77,7 @@ void PesquisaModel::fetchMore(const QModelIndex& parent) {
         bool& flag;
         ~Done() { flag = false; }
     } done{fetching_};
-    paged_.fetchMore();
+    if (!lido([&] { paged_.fetchMore(); })) return;
     const int now = paged_.fetchedCount();
     if (now <= rows_) return;
     beginInsertRows({}, rows_, now - 1);
@@ -74,8 +93,7 @@ void PesquisaModel::narrow(const std::string& text) {
         ~Done() { flag = false; }
     } done{fetching_};
     beginResetModel();
-    paged_.narrow(text);
-    narrowedBy_ = text;
+    if (lido([&] { paged_.narrow(text); })) narrowedBy_ = text;
     rows_ = dataSet_.active() ? paged_.fetchedCount() : 0;
     endResetModel();
 }

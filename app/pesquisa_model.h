@@ -4,6 +4,7 @@
 // as the view scrolls to the end, and narrowing by typed text done by the data
 // set itself. The data set is not owned.
 #include <QAbstractTableModel>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class PesquisaModel : public QAbstractTableModel {
 
   private:
     void readColumns();
+    bool lido(const std::function<void()>& leitura);
 
     platform::ClientDataSet& dataSet_;
     platform::PagedRows& paged_;
@@ -41,6 +43,7 @@ class PesquisaModel : public QAbstractTableModel {
     int rows_ = 0;
     std::string narrowedBy_;
     bool fetching_ = false;
+    bool falhou_ = false;
 };
 
 }  // namespace app

@@ -400,7 +400,8 @@ int memoriaFilho(const std::string& url, const std::string& engine, int64_t n, b
     Query lista;
     Query* c = GetTodosCons(kFilial, "T", "T");
     if (legado) {
-        for (const std::string& t : chamadas(n, 20)) identificaLegado(lista, t);
+        // Each one holds the whole list, as the screen did; two show the peak.
+        for (const std::string& t : chamadas(n, 2)) identificaLegado(lista, t);
     } else {
         desk::TfrmPedido& tl = telaDe(b);
         for (const std::string& t : chamadas(n, 20)) digita(tl, t), enter(tl);

@@ -80,7 +80,11 @@ ConsumidorQuery::Plan ConsumidorQuery::wholeList() const {
 }
 
 std::optional<ConsumidorQuery::Plan> ConsumidorQuery::indexedPlan(const std::string& filterText) const {
-    std::vector<FieldDef> defs = const_cast<ConsumidorQuery*>(this)->openFields();
+    return indexedPlan(filterText, const_cast<ConsumidorQuery*>(this)->openFields());
+}
+
+std::optional<ConsumidorQuery::Plan> ConsumidorQuery::indexedPlan(const std::string& filterText,
+                                                                  const std::vector<FieldDef>& defs) const {
     auto expr = platform::parseFilter(filterText, defs);  // a bad text fails here, as on any data set
     const FilterTerm root = platform::filterTerms(*expr);
     if (root.kind == FilterTerm::Kind::Accept) return wholeList();  // every row
@@ -273,8 +277,26 @@ void ConsumidorQuery::open() {
     parameters().clearValues();
     const bool wasFiltered = filtered();
     ClientDataSet::setFiltered(false);
-    start(wholeList(), Mode::WholeList);
-    if (wasFiltered) setFiltered(true);  // an open with the filter on selects at once
+    // Reopened with the filter on (each identification reopens the list): the
+    // filtered rows at once, read with the fields of the last open of the same statement.
+    std::optional<Plan> plan;
+    if (wasFiltered && lastSql_ == sql() && !lastFields_.empty()) {
+        try {
+            plan = indexedPlan(filter(), lastFields_);
+        } catch (const platform::EFilterError&) {
+            plan.reset();  // decided below, on the fields of this open
+        }
+    }
+    if (plan) {
+        const Mode m = plan->paged ? Mode::WholeList : Mode::Indexed;
+        start(std::move(*plan), m);
+        ClientDataSet::setFiltered(true);
+    } else {
+        start(wholeList(), Mode::WholeList);
+        if (wasFiltered) setFiltered(true);  // an open with the filter on selects at once
+    }
+    lastSql_ = sql();
+    lastFields_ = openFields();
 }
 
 void ConsumidorQuery::close() {

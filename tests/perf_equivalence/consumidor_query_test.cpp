@@ -228,6 +228,20 @@ TEST_P(ConsumidorQueryTest, FilterSwitchedOffAndChangedWhileOnGivesTheWholeListA
     EXPECT_EQ(nova.mode(), ConsumidorQuery::Mode::WholeList);
     EXPECT_EQ(nova.recordCount(), legado.recordCount());
     EXPECT_EQ(linhas(nova), linhas(legado));
+    // Reopened with the filter on, as each identification reopens the list.
+    filtra(nova, telefone("1122223333"));
+    filtra(legado, telefone("1122223333"));
+    for (Query* q : {static_cast<Query*>(&nova), &legado}) {
+        q->close();
+        q->paramByName("P_CDFILIAL").setAsString("0001");
+        q->paramByName("P_CDCONSUMIDOR").setAsString("T");
+        q->paramByName("P_CDCLIENTE").setAsString("T");
+        q->open();
+    }
+    EXPECT_EQ(nova.mode(), ConsumidorQuery::Mode::Indexed);
+    EXPECT_EQ(linhas(nova), linhas(legado));
+    nova.setFiltered(false);
+    legado.setFiltered(false);
     // A bad filter text fails as on any data set and leaves the list as it was.
     nova.setFilter("NRTELECONS = ");
     EXPECT_THROW(nova.setFiltered(true), platform::EFilterError);

@@ -71,6 +71,8 @@ private:
 
     Plan wholeList() const;
     std::optional<Plan> indexedPlan(const std::string& filterText) const;
+    std::optional<Plan> indexedPlan(const std::string& filterText,
+                                    const std::vector<platform::FieldDef>& fields) const;
     Plan narrowPlan(const std::string& text) const;
 
     std::vector<platform::Row> fetchRows(bool firstPage);
@@ -88,6 +90,8 @@ private:
     bool exhausted_ = true;
     std::vector<platform::Variant> lastKey_;  // of the last candidate looked at
     std::vector<platform::db::Parameter> baseParams_;  // the values the list was opened with
+    std::string lastSql_;  // the statement of the last open, and its fields
+    std::vector<platform::FieldDef> lastFields_;
 };
 
 }  // namespace service
