@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -100,6 +101,23 @@ TEST_P(PesquisaTest, DialogNarrowsAsTheAttendantTypesAndPicksTheChosenConsumer) 
     EXPECT_FALSE(outro.pick());
     lista.last();  // cancelled: the whole list is offered again
     EXPECT_EQ(lista.recordCount(), kConsumidores);
+}
+
+TEST_P(PesquisaTest, DatabaseGoneWhileScrollingIsToldOnceAndTheListKeepsItsRows) {
+    app::PesquisaModel modelo(lista, *lista.pagedRows());
+    const int antes = modelo.rowCount();
+    db().close();
+    QString aviso;
+    QTimer::singleShot(0, [&] {
+        QWidget* caixa = QApplication::activeModalWidget();
+        ASSERT_NE(caixa, nullptr);
+        aviso = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+        caixa->close();
+    });
+    modelo.fetchMore({});
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Não foi possível ler a lista: "))) << aviso.toStdString();
+    EXPECT_EQ(modelo.rowCount(), antes);
+    EXPECT_FALSE(modelo.canFetchMore({}));
 }
 
 INSTANTIATE_DB_TEST_SUITE_P(PesquisaTest);
