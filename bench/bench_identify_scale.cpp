@@ -253,6 +253,8 @@ void enter(desk::TfrmPedido& t) {
 
 // What a search screen shows at once: the first rows of the visible columns.
 void mostraTela(ClientDataSet& ds, int linhas = 30) {
+    if (platform::PagedRows* p = ds.pagedRows())  // as the view asks for more to fill itself
+        while (p->fetchedCount() < linhas && p->canFetchMore()) p->fetchMore();
     const int n = std::min(linhas, ds.pagedRows() ? ds.pagedRows()->fetchedCount() : ds.recordCount());
     for (int r = 0; r < n; ++r)
         for (int f = 0; f < ds.fieldCount(); ++f)

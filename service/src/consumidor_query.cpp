@@ -182,7 +182,7 @@ std::vector<Parameter> ConsumidorQuery::allParams(const Plan& plan) const {
     return params;
 }
 
-std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage) {
+std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
     if (!connection) throw platform::db::EDatabaseError("Query '" + name + "' has no connection");
     if (firstPage) lastKey_.clear();
     const Plan& plan = plan_;
@@ -195,7 +195,6 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage) {
     const std::string own = restriction();
     if (!own.empty()) candidates = candidates.empty() ? own : candidates + " AND " + own;
     std::vector<Row> rows;
-    const int pageRows = firstPage ? kFirstPageRows : kPageRows;
     bool first = true;
     // Windows of candidates until one gives rows (the list's own conditions may leave some out).
     while (first || (rows.empty() && !exhausted_)) {
@@ -238,11 +237,11 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage) {
     return rows;
 }
 
-void ConsumidorQuery::start(Plan plan, Mode mode) {
+void ConsumidorQuery::start(Plan plan, Mode mode, int firstRows) {
     Plan old = std::move(plan_);
     plan_ = std::move(plan);
     try {
-        std::vector<Row> rows = fetchRows(true);
+        std::vector<Row> rows = fetchRows(true, firstRows);
         mode_ = mode;
         replaceRows(std::move(rows));
     } catch (...) {
@@ -253,7 +252,7 @@ void ConsumidorQuery::start(Plan plan, Mode mode) {
 
 bool ConsumidorQuery::fetchPageMore() {
     if (exhausted_ || !active()) return false;
-    std::vector<Row> rows = fetchRows(false);
+    std::vector<Row> rows = fetchRows(false, kPageRows);
     const bool any = !rows.empty();
     appendRows(std::move(rows));
     return any;
@@ -393,8 +392,9 @@ void ConsumidorQuery::narrow(const std::string& text) {
     if (mode_ == Mode::Closed) return;
     if (filtered()) ClientDataSet::setFiltered(false);
     const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-    if (blank) start(wholeList(), Mode::WholeList);
-    else start(narrowPlan(text), Mode::Narrowed);
+    // The attendant looks at what the typing selected: a page at once.
+    if (blank) start(wholeList(), Mode::WholeList, kPageRows);
+    else start(narrowPlan(text), Mode::Narrowed, kPageRows);
     first();
 }
 

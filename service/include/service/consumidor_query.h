@@ -24,8 +24,9 @@ class ConsumidorQuery : public platform::db::Query, public platform::PagedRows {
 public:
     explicit ConsumidorQuery(platform::db::Connection* connection = nullptr);
 
-    // Rows fetched per page. Opening fetches only the first row: every
-    // identification reopens the list and filters it at once.
+    // Rows fetched per page. Opening and switching the filter off fetch only
+    // the first row: every identification reopens the list and filters it at
+    // once; a narrowed list starts with a page.
     static constexpr int kPageRows = 100;
     static constexpr int kFirstPageRows = 1;
 
@@ -75,8 +76,9 @@ private:
                                     const std::vector<platform::FieldDef>& fields) const;
     Plan narrowPlan(const std::string& text) const;
 
-    std::vector<platform::Row> fetchRows(bool firstPage);
-    void start(Plan plan, Mode mode);  // replaces the rows by the first page
+    std::vector<platform::Row> fetchRows(bool firstPage, int pageRows);
+    // Replaces the rows by the first ones of the plan.
+    void start(Plan plan, Mode mode, int firstRows = kFirstPageRows);
     bool fetchPageMore();
     void fetchAll();
     void ensureRows(int count);
