@@ -605,6 +605,10 @@ bool TfrmPedido::eventFilter(QObject* watched, QEvent* event) {
     int code = key->key();
     const Qt::KeyboardModifiers shift = key->modifiers() & ~Qt::KeypadModifier;
     executaComando([&] { FormKeyDown(code, shift); });
+    // A command may open a modal screen whose own keys reset the marker; the
+    // key still travelling to the parents is this one, and it has been acted on.
+    teclaAtual_ = event;
+    primeiroReceptor_ = widget;
     if (code == 0 || isHidden()) return true;
 
     if (watched == edtTelefone && !key->text().isEmpty()) {

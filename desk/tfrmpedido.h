@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <exception>
@@ -396,7 +397,7 @@ class TfrmPedido : public QDialog {
     int telefonePorCodigo_ = 0;         // inside defineTextoTelefone
     std::exception_ptr erroTelefone_;   // failure of the change behaviour there
     QEvent* teclaAtual_ = nullptr;      // key being delivered
-    QWidget* primeiroReceptor_ = nullptr;  // where it arrived first
+    QPointer<QWidget> primeiroReceptor_;  // where it arrived first
     void criaControles();
     void criaDadosDeclarados();
     void ligaEventos();
