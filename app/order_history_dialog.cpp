@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <map>
 
 #include "app/dataset_model.h"
 #include "platform/data/format.h"
@@ -39,24 +40,40 @@ const char* const kOpenItems =
     "COALESCE(I.VRPRECCOMVEN, 0) + COALESCE(I.VRPRECCLCOMVEN, 0) AS PRECO, "
     "I.IDSTPRCOMVEN AS SITUACAO, I.TXPRODCOMVEN AS OBSERVACAO "
     "FROM ITCOMANDAVEN I LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO "
-    "WHERE I.CDFILIAL = :P_CDFILIAL AND I.NRVENDAREST = :P_CHAVE1 AND I.NRCOMANDA = :P_CHAVE2";
+    "WHERE I.CDFILIAL = :P_CDFILIAL AND I.NRVENDAREST = :P_CHAVE1 AND I.NRCOMANDA = :P_CHAVE2 "
+    "ORDER BY I.NRPRODCOMVEN";
 
 const char* const kClosedItems =
     "SELECT COALESCE(I.DSPRODUTOGEN, P.NMPRODUTO) AS PRODUTO, I.QTPRODVEND AS QUANTIDADE, "
     "COALESCE(I.VRUNITVEND, 0) + COALESCE(I.VRUNITVENDCL, 0) AS PRECO, "
     "'' AS SITUACAO, I.DSOBSITEMVENDA AS OBSERVACAO "
     "FROM ITEMVENDA I LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO "
-    "WHERE I.CDFILIAL = :P_CDFILIAL AND I.CDCAIXA = :P_CHAVE1 AND I.NRSEQVENDA = :P_CHAVE2";
+    "WHERE I.CDFILIAL = :P_CDFILIAL AND I.CDCAIXA = :P_CHAVE1 AND I.NRSEQVENDA = :P_CHAVE2 "
+    "ORDER BY I.NRSEQITVEND";
 
+// The desk's words for order and item statuses; a closed sale ("F") is "Fechado".
 std::string statusText(const std::string& code) {
-    if (code == "1") return "Pendente";
-    if (code == "2") return "Em produção";
-    if (code == "3") return "Produzido";
-    if (code == "5") return "Despachado";
-    if (code == "P") return "Impresso";
-    if (code == "X") return "Cancelado";
-    if (code == "F") return "Fechado";
-    return code;
+    static const std::map<std::string, std::string> words = {{"0", "Em processamento..."},
+                                                             {"1", "Pendente"},
+                                                             {"2", "Em Produção"},
+                                                             {"3", "Produzido"},
+                                                             {"P", "Impresso"},
+                                                             {"5", "Expedido"},
+                                                             {"6", "Fechado"},
+                                                             {"4", "Cancelado"},
+                                                             {"F", "Fechado"}};
+    auto it = words.find(code);
+    return it == words.end() ? code : it->second;
+}
+
+std::string itemStatusText(const std::string& code) {
+    static const std::map<std::string, std::string> words = {{"1", "Pendente"},
+                                                             {"2", "Em Produção"},
+                                                             {"3", "Produzido"},
+                                                             {"4", "Entregue"},
+                                                             {"6", "Cancelado"}};
+    auto it = words.find(code);
+    return it == words.end() ? code : it->second;
 }
 
 std::string moneyText(const platform::Field& f, bool) {
@@ -161,8 +178,7 @@ void OrderHistoryDialog::loadItems() {
     if (auto* f = items_->findField("PRECO")) f->onGetText = moneyText;
     if (auto* f = items_->findField("SITUACAO"))
         f->onGetText = [](const platform::Field& field, bool) {
-            const std::string code = field.asString();
-            return code == "6" ? std::string("Cancelado") : code;
+            return itemStatusText(field.asString());
         };
     itemsModel_->reload();
     itemsView_->resizeColumnsToContents();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/dataset_model.h"
+#include "app/pesquisa_model.h"
 
 namespace app {
 
@@ -19,9 +20,13 @@ SearchDialog::SearchDialog(platform::ClientDataSet& dataSet, QWidget* parent)
     : QDialog(parent), dataSet_(dataSet) {
     setWindowTitle(QStringLiteral("Pesquisa"));
     resize(640, 420);
-    model_ = new DataSetModel(dataSet_, this);
     proxy_ = new QSortFilterProxyModel(this);
-    proxy_->setSourceModel(model_);
+    // A list that fetches its rows on demand is paged and narrowed by the data set itself.
+    if (platform::PagedRows* paged = PesquisaModel::pagedRowsOf(dataSet_))
+        paged_ = new PesquisaModel(dataSet_, *paged, this);
+    else
+        model_ = new DataSetModel(dataSet_, this);
+    proxy_->setSourceModel(paged_ ? static_cast<QAbstractItemModel*>(paged_) : model_);
     proxy_->setFilterKeyColumn(-1);  // any column
     proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
@@ -45,7 +50,8 @@ SearchDialog::SearchDialog(platform::ClientDataSet& dataSet, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(table_, &QTableView::doubleClicked, this, &QDialog::accept);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        proxy_->setFilterFixedString(text);
+        if (paged_) paged_->narrow(text.toStdString());
+        else proxy_->setFilterFixedString(text);
         if (proxy_->rowCount() > 0) table_->selectRow(0);
     });
 
@@ -56,7 +62,8 @@ SearchDialog::SearchDialog(platform::ClientDataSet& dataSet, QWidget* parent)
 
     // Start on the data set's current row.
     if (dataSet_.active() && dataSet_.recNo() > 0) {
-        const QModelIndex current = proxy_->mapFromSource(model_->index(dataSet_.recNo() - 1, 0));
+        const QModelIndex current =
+            proxy_->mapFromSource(proxy_->sourceModel()->index(dataSet_.recNo() - 1, 0));
         table_->selectRow(current.row());
     }
     search_->installEventFilter(this);
@@ -88,7 +95,10 @@ bool SearchDialog::pick() {
         exec();  // shows the empty list; nothing can be picked
         return false;
     }
-    if (exec() != QDialog::Accepted || pickedRow_ < 0) return false;
+    if (exec() != QDialog::Accepted || pickedRow_ < 0) {
+        if (paged_) paged_->narrow("");  // the whole list again, as it was offered
+        return false;
+    }
     dataSet_.setRecNo(pickedRow_ + 1);
     return true;
 }

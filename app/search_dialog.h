@@ -14,6 +14,7 @@ class QTableView;
 namespace app {
 
 class DataSetModel;
+class PesquisaModel;
 
 class SearchDialog : public QDialog {
     Q_OBJECT
@@ -31,7 +32,8 @@ class SearchDialog : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     platform::ClientDataSet& dataSet_;
-    DataSetModel* model_;
+    DataSetModel* model_ = nullptr;
+    PesquisaModel* paged_ = nullptr;  // instead of model_ for lists fetched on demand
     QSortFilterProxyModel* proxy_;
     QLineEdit* search_;
     QTableView* table_;

@@ -595,7 +595,10 @@ void TfrmPedido::ligaEventos() {
 
 bool TfrmPedido::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) teclaAtual_ = nullptr;
+    // A release that arrives while a key's command runs (its modal screen is
+    // open) must not make the same press count as new when it travels on.
+    if ((type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) && !teclaEmCurso_)
+        teclaAtual_ = nullptr;
     if (type != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return QDialog::eventFilter(watched, event);
@@ -606,16 +609,19 @@ bool TfrmPedido::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     teclaAtual_ = event;
     primeiroReceptor_ = widget;
+    const bool emCursoAntes = teclaEmCurso_;
+    teclaEmCurso_ = true;
+    struct Fim {
+        bool& flag;
+        bool antes;
+        ~Fim() { flag = antes; }
+    } fim{teclaEmCurso_, emCursoAntes};
 
     // Key preview: the screen sees the key before the focused control.
     auto* key = static_cast<QKeyEvent*>(event);
     int code = key->key();
     const Qt::KeyboardModifiers shift = key->modifiers() & ~Qt::KeypadModifier;
     executaComando([&] { FormKeyDown(code, shift); });
-    // A command may open a modal screen whose own keys reset the marker; the
-    // key still travelling to the parents is this one, and it has been acted on.
-    teclaAtual_ = event;
-    primeiroReceptor_ = widget;
     if (code == 0 || isHidden()) return true;
 
     if (watched == edtTelefone && !key->text().isEmpty()) {

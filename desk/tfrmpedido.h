@@ -397,6 +397,7 @@ class TfrmPedido : public QDialog {
     int telefonePorCodigo_ = 0;         // inside defineTextoTelefone
     std::exception_ptr erroTelefone_;   // failure of the change behaviour there
     QEvent* teclaAtual_ = nullptr;      // key being delivered
+    bool teclaEmCurso_ = false;         // a key press is being handled
     QPointer<QWidget> primeiroReceptor_;  // where it arrived first
     void criaControles();
     void criaDadosDeclarados();

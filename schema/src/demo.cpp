@@ -380,8 +380,8 @@ void orders(Connection& c, const DateTime& now) {
     };
     for (const Order& o : list) order(c, o);
 
-    payment(c, "0000000002", "0000000001", "N", 67.27, "004", kClientePadrao, "6");
-    payment(c, "0000000003", "0000000001", "N", 100.00, "001", kClientePadrao, "1");
+    payment(c, "0000000002", "0000000001", "E", 67.27, "004", kClientePadrao, "6");
+    payment(c, "0000000003", "0000000001", "E", 100.00, "001", kClientePadrao, "1");
     payment(c, "0000000003", "0000000002", "S", 31.50, "001", kClientePadrao, "1");
 
     // The sale that closed order 1 at the delivery till.

@@ -122,11 +122,11 @@ void LogCompraCred(const std::string& mensagem) {
 
 void EvoluiSaldo(const std::string& cdCliente, const std::string& cdConsumidor,
                  const std::string& cdFilial, const DateTime& dtInicio) {
-    Query& familias = rdmVendas->adqFamiliaSaldo;
+    Query& familias = service::instance().adqFamiliaSaldo;
     abre(familias, {{"P_CDFILIAL", cdFilial}});
     // Both engines of ours call the procedure by the same name and arguments
     // (SQLite runs a registered routine), so one component serves them.
-    platform::db::StoredProc& proc = rdmVendas->ads_Atualiza_Saldo_Cons_Fkb;
+    platform::db::StoredProc& proc = service::instance().ads_Atualiza_Saldo_Cons_Fkb;
     for (familias.first(); !familias.eof(); familias.next()) {
         proc.paramByName("P_CDCLIENTE").setAsString(cdCliente);
         proc.paramByName("P_CDCONSUMIDOR").setAsString(cdConsumidor);
@@ -147,7 +147,7 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
     bool gravada = false;
     std::string etapa = "carga dos movimentos";
     try {
-        ClientDataSet& linhas = rdmVendas->cdsMovCaixa;
+        ClientDataSet& linhas = service::instance().cdsMovCaixa;
         carregaBuffer(linhas, movimentos);
         LogCompraCred("cdsMovCaixa.Data := P_MOVCAIXA");
 
@@ -161,14 +161,14 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                 nrMov = numeracao.PrxMovCaixa(cdFilial, cdCaixa, dtAberCaix,
                                               linhas.active() ? linhas.recordCount() : 0);
             } catch (const std::exception& e) {
-                result = Variant(host::ADOExceptionMessage(e, conexao(), ""));
+                result = Variant(service::adoFailureText(e));
             }
         }
 
         etapa = "gravação dos movimentos";
-        rdmVendas->StartTrans();
+        service::instance().StartTrans();
         LogCompraCred("StartTrans");
-        Query& paraVend = rdmVendas->adqParaVend;
+        Query& paraVend = service::instance().adqParaVend;
         abre(paraVend, {{"P_CDFILIAL", cdFilial}});
         const std::string clientePadrao =
             paraVend.isEmpty() ? std::string() : paraVend.fieldByName("CDCLIENTE").asString();
@@ -215,7 +215,7 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                     mov.data("DTDEPCHEQVEN", linhas.fieldByName("DTDEPCHEQVEN").asDateTime());
                 else
                     mov.semLog("DTDEPCHEQVEN", Valor::nulo());
-                executa(rdmVendas->acmCriaMovCaixa, mov.binds());
+                executa(service::instance().acmCriaMovCaixa, mov.binds());
                 LogCompraCred("Executa acmCriaMovCaixa");
 
                 const std::string dsOpe = campoTexto(linhas, "DSOPEEXTCONS");
@@ -241,7 +241,7 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                     ext.data("DTABERCAIX", dtAberCaix);
                     ext.texto("NRDEPOSICONS", nrDeposiCons);
                     ext.texto("NRSEQMOVCAIXA", nrMov);
-                    executa(rdmVendas->acmInsEXTRATOCONS, ext.binds());
+                    executa(service::instance().acmInsEXTRATOCONS, ext.binds());
                     LogCompraCred("Executa acmInsEXTRATOCONS");
                     LogCompraCred("***");
                 }
@@ -251,13 +251,13 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
         }
 
         etapa = "CommitTrans";
-        rdmVendas->CommitTrans();
+        service::instance().CommitTrans();
         gravada = true;
         LogCompraCred("CommitTrans");
 
         if (!recarga && idSemSaldo != "S") {
             etapa = "adqMinDtMovExtCons";
-            Query& minimo = rdmVendas->adqMinDtMovExtCons;
+            Query& minimo = service::instance().adqMinDtMovExtCons;
             abre(minimo, {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
             const DateTime inicio =
                 minimo.isEmpty() ? DateTime() : comoDataHora(minimo.fieldByName("DTMOVEXTCONS").value());
@@ -278,7 +278,7 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
         LogCompraCred("-------- Finalizando Compra Credito - Encomenda --------");
         LogCompraCred("");
     } catch (const std::exception&) {
-        rdmVendas->RollbackTrans();
+        if (rdmVendas) rdmVendas->RollbackTrans();
         result = Variant(false);
         try {
             // After the commit the purchase is stored: say so, so that nobody

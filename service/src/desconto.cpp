@@ -26,28 +26,28 @@ const service::StatementTexts textos{
 
 Variant getSubGrProd(const std::string& cdProduto) {
     try {
-        Query& q = rdmVendas->adqSubGrProd;
+        Query& q = service::instance().adqSubGrProd;
         abre(q, {{"P_CDPRODUTO", cdProduto}});
         return Variant(q.packet());
     } catch (const std::exception& e) {
-        return Variant(host::ADOExceptionMessage(e, conexao(), ""));
+        return Variant(service::adoFailureText(e));
     }
 }
 
 Variant getDescQtdeSub(const std::string& cdGrupProd, const std::string& cdSubGrProd) {
     try {
-        Query& q = rdmVendas->adqDescQtdeSub;
+        Query& q = service::instance().adqDescQtdeSub;
         abre(q, {{"P_CDGRUPPROD", cdGrupProd}, {"P_CDSUBGRPROD", cdSubGrProd}});
         return Variant(q.packet());
     } catch (const std::exception& e) {
-        return Variant(host::ADOExceptionMessage(e, conexao(), ""));
+        return Variant(service::adoFailureText(e));
     }
 }
 
 Variant setDescQtdeSub(const std::string& cdFilial, const std::string& nrVendaRest,
                        const std::string& nrComanda, double vrDesconto) {
     try {
-        executa(rdmVendas->acmUpdDescQtdeSub, {{"P_VRDESCOMANDA", Valor::num(vrDesconto)},
+        executa(service::instance().acmUpdDescQtdeSub, {{"P_VRDESCOMANDA", Valor::num(vrDesconto)},
                                   {"P_CDFILIAL", cdFilial},
                                   {"P_NRVENDAREST", nrVendaRest},
                                   {"P_NRCOMANDA", nrComanda}});

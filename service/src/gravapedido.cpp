@@ -40,7 +40,7 @@ std::string marcaImpressao(const std::string& filial, const std::string& loja) {
     Connection& c = conexao();
     c.execute("SAVEPOINT IMPAUTCUPQOR");
     try {
-        Query& q = rdmVendas->adqImpAutCupQor;
+        Query& q = service::instance().adqImpAutCupQor;
         abre(q, {{"P_CDFILIAL", filial}, {"P_CDLOJA", loja}});
         marca = q.isEmpty() ? std::string() : q.fieldByName("IDIMPAUTCUPQOR").asString();
         q.close();
@@ -66,7 +66,7 @@ Variant setGravaPedido(const std::string& idControProd, const std::string& cdFil
     TransacaoDireta tx;
     try {
         tx.begin();
-        TrdmVendas& rdm = *rdmVendas;
+        TrdmVendas& rdm = service::instance();
         carregaBuffer(rdm.cdsMovCaixa2, itens);
         carregaBuffer(rdm.cdsEndereco, endereco);
         carregaBuffer(rdm.cdsMovCaixa, pagamentos);

@@ -7,7 +7,7 @@
 
 namespace service::escrita {
 
-Connection& conexao() { return rdmVendas->adcVendas; }
+Connection& conexao() { return service::instance().adcVendas; }
 
 void carregaBuffer(ClientDataSet& buffer, const Variant& packet) {
     if (packet.isEmpty()) {

@@ -95,10 +95,10 @@ Variant alteraEndEntrega(const std::string& cdFilial, const std::string& nrVenda
     Variant result;
     TransacaoDireta tx;
     try {
-        ClientDataSet& end = rdmVendas->cdsEndereco;
+        ClientDataSet& end = service::instance().cdsEndereco;
         carregaBuffer(end, endereco);
         tx.begin();
-        executa(rdmVendas->acmUpdEndEntr, {{"P_CDPAIS", campoTexto(end, "CDPAIS")},
+        executa(service::instance().acmUpdEndEntr, {{"P_CDPAIS", campoTexto(end, "CDPAIS")},
                               {"P_SGESTADO", campoTexto(end, "SGESTADO")},
                               {"P_CDMUNICIPIO", campoTexto(end, "CDMUNICIPIO")},
                               {"P_NRCEPCONSCOMAND", campoTexto(end, "NRCEPCONSCOMAND")},
@@ -122,29 +122,29 @@ Variant setStatusPedidos(const std::string& cdFilial, const std::string& nrVenda
                          const std::string& nrComanda) {
     Variant result = Variant(std::string());
     try {
-        rdmVendas->StartTrans();
+        service::instance().StartTrans();
         const Binds tabela = {{"P_CDFILIAL", cdFilial},
                              {"P_NRVENDAREST", nrVendaRest},
                              {"P_NRCOMANDA", nrComanda}};
         auto status = [&](const char* valor) {
-            executa(rdmVendas->acmUpdComandaAux, {{"P_IDSTCOMANDA", valor},
+            executa(service::instance().acmUpdComandaAux, {{"P_IDSTCOMANDA", valor},
                                      {"P_CDFILIAL", cdFilial},
                                      {"P_NRVENDAREST", nrVendaRest},
                                      {"P_NRCOMANDA", nrComanda}});
         };
-        Query& comProducao = rdmVendas->adqVerificaStatus2;
+        Query& comProducao = service::instance().adqVerificaStatus2;
         abre(comProducao, tabela);
         status(comProducao.isEmpty() ? "1" : "2");
         result = Variant(true);
-        Query& pendentes = rdmVendas->adqVerificaStatus;
+        Query& pendentes = service::instance().adqVerificaStatus;
         abre(pendentes, tabela);
         if (pendentes.isEmpty()) {
             status("3");
             result = Variant(true);
         }
-        rdmVendas->CommitTrans();
+        service::instance().CommitTrans();
     } catch (const std::exception& e) {
-        rdmVendas->RollbackTrans();
+        if (rdmVendas) rdmVendas->RollbackTrans();
         result = Variant(textoDaFalha(e));
     }
     return result;
@@ -155,23 +155,23 @@ Variant setDataEntrega(const std::string& cdFilial, const std::string& nrVendaRe
                        const std::string& idTipoPedido) {
     Variant result = Variant(std::string());
     try {
-        rdmVendas->StartTrans();
+        service::instance().StartTrans();
         if (idTipoPedido == "E") {
-            executa(rdmVendas->acmUpdDataHoraEntrega,
+            executa(service::instance().acmUpdDataHoraEntrega,
                     {{"P_DTHRAGENDADA", Valor::data(leData(data, true))},
                      {"P_CDFILIAL", cdFilial},
                      {"P_NRVENDAREST", nrVendaRest},
                      {"P_NRCOMANDA", nrComanda}});
         } else {
-            executa(rdmVendas->acmUpdDataEntrega,
+            executa(service::instance().acmUpdDataEntrega,
                     {{"P_DTENTREGA", Valor::data(leData(data, false))},
                      {"P_CDFILIAL", cdFilial},
                      {"P_NRVENDAREST", nrVendaRest},
                      {"P_NRCOMANDA", nrComanda}});
         }
-        rdmVendas->CommitTrans();
+        service::instance().CommitTrans();
     } catch (const std::exception& e) {
-        rdmVendas->RollbackTrans();
+        if (rdmVendas) rdmVendas->RollbackTrans();
         result = Variant(textoDaFalha(e));
     }
     return result;
@@ -182,16 +182,16 @@ Variant setComandaVen(const std::string& cdFilial, const std::string& cdLoja,
                       const std::string& idRetBalLoja, double vrTaxaEntrega) {
     Variant result = Variant(std::string());
     try {
-        rdmVendas->StartTrans();
-        executa(rdmVendas->acmUpdComandaVen, {{"P_IDRETBALLOJA", idRetBalLoja},
+        service::instance().StartTrans();
+        executa(service::instance().acmUpdComandaVen, {{"P_IDRETBALLOJA", idRetBalLoja},
                                  {"P_VRACRCOMANDA", Valor::num(vrTaxaEntrega)},
                                  {"P_CDFILIAL", cdFilial},
                                  {"P_CDLOJA", cdLoja},
                                  {"P_NRCOMANDA", nrComanda},
                                  {"P_NRVENDAREST", nrVendaRest}});
-        rdmVendas->CommitTrans();
+        service::instance().CommitTrans();
     } catch (const std::exception& e) {
-        rdmVendas->RollbackTrans();
+        if (rdmVendas) rdmVendas->RollbackTrans();
         result = Variant(textoDaFalha(e));
     }
     return result;
@@ -201,7 +201,7 @@ Variant setAlteraOrigemPed(const std::string& cdFilial, const std::string& cdLoj
                            const std::string& nrVendaRest, const std::string& nrComanda,
                            const std::string& idOrgCmdVenda) {
     try {
-        executa(rdmVendas->acmUpdOrigemPed, {{"P_IDORGCMDVENDA", idOrgCmdVenda},
+        executa(service::instance().acmUpdOrigemPed, {{"P_IDORGCMDVENDA", idOrgCmdVenda},
                                 {"P_CDFILIAL", cdFilial},
                                 {"P_CDLOJA", cdLoja},
                                 {"P_NRVENDAREST", nrVendaRest},
@@ -216,7 +216,7 @@ Variant setAlteraNumPed(const std::string& cdFilial, const std::string& cdLoja,
                         const std::string& nrVendaRest, const std::string& nrComanda,
                         const std::string& dsComanda) {
     try {
-        executa(rdmVendas->acmUpdNumPed, {{"P_DSCOMANDA", dsComanda},
+        executa(service::instance().acmUpdNumPed, {{"P_DSCOMANDA", dsComanda},
                              {"P_CDFILIAL", cdFilial},
                              {"P_CDLOJA", cdLoja},
                              {"P_NRVENDAREST", nrVendaRest},
@@ -230,7 +230,7 @@ Variant setAlteraNumPed(const std::string& cdFilial, const std::string& cdLoja,
 Variant getValPedExiste(const std::string& cdFilial, const std::string& cdLoja,
                         const std::string& dsComanda) {
     try {
-        Query& q = rdmVendas->adqValPedExiste;
+        Query& q = service::instance().adqValPedExiste;
         abre(q, {{"P_CDFILIAL", cdFilial}, {"P_CDLOJA", cdLoja}, {"P_DSCOMANDA", dsComanda}});
         const bool livre = q.isEmpty();
         return Variant(livre);
@@ -244,15 +244,15 @@ Variant alteraOrigemVenda(const std::string& cdFilial, const std::string& cdLoja
                           const std::string& idOrigemVenda) {
     Variant result = Variant(std::string());
     try {
-        rdmVendas->StartTrans();
-        executa(rdmVendas->acmUpdItComandaVen, {{"P_IDORIGEMVENDA", idOrigemVenda},
+        service::instance().StartTrans();
+        executa(service::instance().acmUpdItComandaVen, {{"P_IDORIGEMVENDA", idOrigemVenda},
                                    {"P_CDFILIAL", cdFilial},
                                    {"P_CDLOJA", cdLoja},
                                    {"P_NRCOMANDA", nrComanda},
                                    {"P_NRVENDAREST", nrVendaRest}});
-        rdmVendas->CommitTrans();
+        service::instance().CommitTrans();
     } catch (const std::exception& e) {
-        rdmVendas->RollbackTrans();
+        if (rdmVendas) rdmVendas->RollbackTrans();
         result = Variant(textoDaFalha(e));
     }
     return result;
@@ -276,10 +276,10 @@ Variant setCancelaPedido(const std::string& cdFilial, const std::string& nrVenda
         abre(cabeca, cabecalho);
         const bool confere = !cabeca.isEmpty();
         if (!confere) throw std::runtime_error(pedidoNaoConfere(cdFilial, nrVendaRest, cdCliente, cdConsumidor));
-        executa(rdmVendas->acmCancItComandaVen, pedido);
-        executa(rdmVendas->acmCancComandaVen, pedido);
-        executa(rdmVendas->acmCancMovCaixaDlv, pedido);
-        if (executa(rdmVendas->acmCancVendaRest, cabecalho) == 0)
+        executa(service::instance().acmCancItComandaVen, pedido);
+        executa(service::instance().acmCancComandaVen, pedido);
+        executa(service::instance().acmCancMovCaixaDlv, pedido);
+        if (executa(service::instance().acmCancVendaRest, cabecalho) == 0)
             throw std::runtime_error(pedidoNaoConfere(cdFilial, nrVendaRest, cdCliente, cdConsumidor));
         tx.commit();
     } catch (const std::exception& e) {
@@ -298,7 +298,7 @@ Variant setAlteraPedido(const std::string& cdFilial, const std::string& /*texto*
     TransacaoDireta tx;
     try {
         tx.begin();
-        TrdmVendas& rdm = *rdmVendas;
+        TrdmVendas& rdm = service::instance();
         carregaBuffer(rdm.cdsMovCaixa2, itens);
         carregaBuffer(rdm.cdsEndereco, endereco);
         carregaBuffer(rdm.cdsMovCaixa, pagamentos);

@@ -80,7 +80,6 @@ Variant getDsComandaExist(const std::string& cdFilial, const std::string& numero
         q.open();
         return Variant(!q.isEmpty() && !q.fieldByName("DSCOMANDA").asString().empty());
     } catch (const std::exception& e) {
-        if (!rdmVendas) return Variant(std::string(e.what()));
-        return Variant(host::ADOExceptionMessage(e, rdmVendas->adcVendas, ""));
+        return Variant(service::adoFailureText(e));
     }
 }

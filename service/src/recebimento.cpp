@@ -27,11 +27,11 @@ const service::StatementTexts linhas{
 void gravaLinhasPagamento(ClientDataSet& linhas, const std::string& filial, const std::string& pedido,
                           const std::string& cliente, const std::string& consumidor,
                           const std::string& caixa) {
-    executa(rdmVendas->acmCancMovCaixaDlv, {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
+    executa(service::instance().acmCancMovCaixaDlv, {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
     if (!linhas.active() || linhas.isEmpty()) return;
     int64_t numero = 1;
     for (linhas.first(); !linhas.eof(); linhas.next(), ++numero) {
-        executa(rdmVendas->acmCriaMovCaixaDlv,
+        executa(service::instance().acmCriaMovCaixaDlv,
                 {{"P_CDFILIAL", filial},
                  {"P_NRVENDAREST", pedido},
                  {"P_NRSEQMOVDLV", numeroComZeros(numero, 10)},
@@ -110,7 +110,7 @@ double somaDe(Query& q, const std::string& filial, const std::string& pedido) {
 
 Variant getRecebimentoPedido(const std::string& cdFilial, const std::string& nrVendaRest) {
     try {
-        Query& q = rdmVendas->adqBuscaPagamento;
+        Query& q = service::instance().adqBuscaPagamento;
         abre(q, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
         return Variant(q.packet());
     } catch (const std::exception& e) {
@@ -121,16 +121,16 @@ Variant getRecebimentoPedido(const std::string& cdFilial, const std::string& nrV
 bool VendaOk_ComRecebimento(const std::string& cdFilial, const std::string& nrVendaRest,
                             double vrTaxaEntrega, double vrDesconto) {
     try {
-        const double itens = somaDe(rdmVendas->adqTotalVenda, cdFilial, nrVendaRest);
+        const double itens = somaDe(service::instance().adqTotalVenda, cdFilial, nrVendaRest);
         const double totalVenda = host::Trunc2(itens + vrTaxaEntrega - vrDesconto);
-        const double totalPago = host::Trunc2(somaDe(rdmVendas->adqTotalPagto, cdFilial, nrVendaRest));
+        const double totalPago = host::Trunc2(somaDe(service::instance().adqTotalPagto, cdFilial, nrVendaRest));
         if (totalVenda > totalPago) {
-            executa(rdmVendas->acmCancMovCaixaDlv, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
+            executa(service::instance().acmCancMovCaixaDlv, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
             return false;
         }
         // Both totals hold whole cents; rounding keeps the change exact.
         const double troco = std::round((totalPago - totalVenda) * 100.0) / 100.0;
-        executa(rdmVendas->acmAlteraTroco, {{"P_VRMOVIVENDDLV", Valor::num(troco)},
+        executa(service::instance().acmAlteraTroco, {{"P_VRMOVIVENDDLV", Valor::num(troco)},
                                {"P_CDFILIAL", cdFilial},
                                {"P_NRVENDAREST", nrVendaRest}});
         return true;
@@ -142,7 +142,7 @@ bool VendaOk_ComRecebimento(const std::string& cdFilial, const std::string& nrVe
 
 Variant getTipoRece(const std::string& nrConfTela, const std::string& cdFilial) {
     try {
-        Query& q = rdmVendas->adqTipoRece;
+        Query& q = service::instance().adqTipoRece;
         abre(q, {{"P_NRCONFTELA", nrConfTela}, {"P_CDFILIAL", cdFilial}});
         return Variant(q.packet());
     } catch (const std::exception& e) {
@@ -157,7 +157,7 @@ Variant setRecebimento(const Variant& pagamentos, const std::string& cdFilial,
     TransacaoDireta tx;
     try {
         tx.begin();
-        ClientDataSet& linhas = rdmVendas->cdsMovCaixa;
+        ClientDataSet& linhas = service::instance().cdsMovCaixa;
         carregaBuffer(linhas, pagamentos);
         gravaLinhasPagamento(linhas, cdFilial, nrVendaRest, cdCliente, cdConsumidor, "");
         tx.commit();
@@ -175,17 +175,17 @@ Variant setRecebimentoEnc(const Variant& pagamentos, const std::string& cdFilial
     TransacaoDireta tx;
     try {
         tx.begin();
-        ClientDataSet& linhas = rdmVendas->cdsMovCaixa;
+        ClientDataSet& linhas = service::instance().cdsMovCaixa;
         carregaBuffer(linhas, pagamentos);
 
-        Query& q = rdmVendas->adqMaxMovCaixaDlv;
+        Query& q = service::instance().adqMaxMovCaixaDlv;
         abre(q, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
         const std::string maior = q.isEmpty() ? std::string() : q.fieldByName("NRSEQMOVDLV").asString();
         int64_t numero = maior.empty() ? 1 : Variant(maior).asInteger() + 1;
 
         if (linhas.active()) {
             for (linhas.first(); !linhas.eof(); linhas.next(), ++numero) {
-                executa(rdmVendas->acmCriaMovCaixaEnc,
+                executa(service::instance().acmCriaMovCaixaEnc,
                         {{"P_CDFILIAL", cdFilial},
                          {"P_NRVENDAREST", nrVendaRest},
                          {"P_NRSEQMOVDLV", numeroComZeros(numero, 10)},

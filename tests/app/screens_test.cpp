@@ -129,7 +129,10 @@ TEST_P(ScreensTest, HistoryShowsOpenOrdersAndClosedSalesNewestFirstWithItems) {
     EXPECT_EQ(orders->data(orders->index(0, 0)).toString(), "DLV_0000000001");
     EXPECT_EQ(orders->data(orders->index(0, 3)).toString(),
               "61,00");  // the cancelled item left out
-    EXPECT_EQ(dialog.itemCount(), 2);
+    EXPECT_EQ(orders->data(orders->index(0, 2)).toString(), "Produzido");
+    EXPECT_EQ(orders->data(orders->index(1, 2)).toString(), "Fechado");
+    ASSERT_EQ(dialog.itemCount(), 2);
+    EXPECT_EQ(dialog.items()->model()->index(1, 3).data().toString(), "Cancelado");
     dialog.selectOrder(1);
     ASSERT_EQ(dialog.itemCount(), 1);
     EXPECT_EQ(dialog.items()->model()->index(0, 0).data().toString(), "Lasanha");

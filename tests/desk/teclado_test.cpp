@@ -1,9 +1,12 @@
 // Keys and button states of the order screen, driven with real key events on
 // the shown screen. A watching subclass records which command each key runs.
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
 
 #include "desk/tfrmpedido.h"
@@ -19,8 +22,12 @@ class TelaObservada : public TfrmPedido {
   public:
     std::vector<std::string> comandos;
     std::vector<std::string> telefones;  // ValidaConsumidor's telephone argument
-#define OBSERVA(nome) \
-    void nome() override { comandos.push_back(#nome); }
+    std::function<void()> durante;       // runs inside a command, as a modal screen would
+#define OBSERVA(nome)                \
+    void nome() override {           \
+        comandos.push_back(#nome);   \
+        if (durante) durante();      \
+    }
     OBSERVA(dxfPesqConsClick)
     OBSERVA(sbtEditarConsumidorClick)
     OBSERVA(sbtEndEntregaClick)
@@ -165,6 +172,17 @@ TEST_F(Teclado, FunctionKeysRunTheirCommandOnlyWhileTheButtonIsEnabled) {
         EXPECT_EQ(frm.comandos, std::vector<std::string>{t.comando});
     }
     EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(Teclado, AKeyReleasedWhileItsCommandShowsAScreenRunsTheCommandOnce) {
+    // A real display delivers the release while the command's modal screen is
+    // open; the press then travels on to the parent controls afterwards.
+    frm.durante = [this] {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier);
+        QApplication::sendEvent(frm.edtTelefone, &release);
+    };
+    tecla(Qt::Key_F6);
+    EXPECT_EQ(frm.comandos, std::vector<std::string>{"dxfHistoricoPedidosClick"});
 }
 
 TEST_F(Teclado, SearchAndExitAlwaysAct) {

@@ -92,6 +92,19 @@ TEST_P(Balance, RunningBalanceFromTheStartDate) {
     EXPECT_EQ(balances("1", "CRD"), (std::vector<double>{50.00, 30.30, 30.00, 30.10, 30.01}));
 }
 
+// SetADODBSession (run by the fixture) on the PostgreSQL session.
+class Session : public Balance {};
+
+TEST_P(Session, ReadsDayFirstDatesAndBoundsWaits) {
+    if (!isPostgreSQL()) GTEST_SKIP() << "SQLite keeps the driver's settings";
+    EXPECT_EQ(db().query("SHOW DateStyle").rows.at(0).at(0).asString(), "ISO, DMY");
+    EXPECT_EQ(db().query("SELECT CAST('25/12/2026' AS TIMESTAMP)").rows.at(0).at(0).asDateTime(),
+              DateTime::fromDate(2026, 12, 25));
+    EXPECT_EQ(db().query("SHOW statement_timeout").rows.at(0).at(0).asString(), "1min");
+    EXPECT_EQ(db().query("SHOW client_encoding").rows.at(0).at(0).asString(), "UTF8");
+}
+
 INSTANTIATE_DB_TEST_SUITE_P(Balance);
+INSTANTIATE_DB_TEST_SUITE_P(Session);
 
 }  // namespace

@@ -58,6 +58,10 @@ TEST_P(Data, DemoBranchShowsTheCasesOfTheDesk) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM ITMENUCONFTE I JOIN TIPORECE T ON T.CDTIPORECE = I.CDIDENTBUTON "
                     "WHERE I.CDFILIAL = '0001' AND I.NRCONFTELA = '1' "
                     "AND (T.IDMOSTRARECE = 'N' OR I.IDTPBUTTON = '5')"), 5);
+    // Payment lines are received payments ("E") or the change line ("S"): the
+    // desk lists only the former.
+    EXPECT_EQ(column("SELECT DISTINCT IDTIPOMOVIVEDLV FROM MOVCAIXADLV ORDER BY IDTIPOMOVIVEDLV"),
+              (std::vector<std::string>{"E", "S"}));
 
     // New numbers follow the demo's own.
     TdtmQorProxCodigo n(db());

@@ -97,6 +97,13 @@ TEST_P(RdmVendasTest, CallsBeforeTheServiceExistsFailClearly) {
     EXPECT_NE(falha(GetPedidos("C1", "K1")), "");
     EXPECT_NE(falha(getDsComandaExist("0001", "0000000001")), "");
     EXPECT_THROW(PrxComanda("0001"), std::logic_error);
+    // The write side answers the same way (the screen's row change reaches the payments).
+    EXPECT_NE(falha(getRecebimentoPedido("0001", "0000000001")), "");
+    EXPECT_NE(falha(getTipoRece("1", "0001")), "");
+    EXPECT_NE(falha(getSubGrProd("P1")), "");
+    EXPECT_NE(falha(setCancelaPedido("0001", "0000000001", "C1", "K1")), "");
+    EXPECT_NE(falha(setStatusPedidos("0001", "0000000001", "0000000001")), "");
+    EXPECT_NE(falha(setAlteraNumPed("0001", "01", "0000000001", "0000000001", "DLV_1")), "");
     // The consumer lists stay usable: open, empty, on their fields.
     for (platform::db::Query* q : {GetTodosCons("0001", "T", "T"), GetStatusCons("0001", "T", "T")}) {
         ASSERT_NE(q, nullptr);

@@ -37,12 +37,14 @@ int64_t number(const std::string& option, const std::string& text) {
     return v;
 }
 
-std::unique_ptr<Connection> connect(const std::string& url) {
+// The desk's own session set-up (with its statement timeout) only where the
+// tool acts as a till; loads and index builds may take longer.
+std::unique_ptr<Connection> connect(const std::string& url, bool deskSession = false) {
     auto c = std::make_unique<Connection>();
     c->name = "deskdb";
     c->connectionString = url;
     c->open();
-    host::SetADODBSession(*c);
+    if (deskSession) host::SetADODBSession(*c);
     return c;
 }
 
@@ -120,7 +122,7 @@ int cmdDrawNumbers(const std::string& url, const std::vector<std::string>& opts)
         else if (opts[i] == "--rounds") rounds = number(opts[i], opts[i + 1]);
         else throw UsageError("draw-numbers: unknown option " + opts[i]);
     }
-    auto c = connect(url);
+    auto c = connect(url, true);
     host::TdtmQorProxCodigo numbers(*c);
     const platform::DateTime now = platform::DateTime::now();
     for (int64_t r = 0; r < rounds; ++r) {

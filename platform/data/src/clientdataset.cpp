@@ -681,6 +681,38 @@ bool ClientDataSet::locate(const std::string& keyFields, const Variant& values, 
     return false;
 }
 
+// --- rows fetched by subclasses
+
+void ClientDataSet::replaceRows(std::vector<Row> newRows) {
+    d_->requireActive();
+    d_->cancelEdit();
+    for (Row& row : newRows) {
+        row.resize(d_->defs.size(), Variant::null());
+        for (size_t i = 0; i < d_->defs.size(); ++i) row[i] = d_->convert(i, row[i], false);
+    }
+    d_->rows = std::move(newRows);
+    d_->rebuildVisible();
+    d_->moveToFirst();
+}
+
+void ClientDataSet::appendRows(std::vector<Row> newRows) {
+    d_->requireActive();
+    for (Row& row : newRows) {
+        row.resize(d_->defs.size(), Variant::null());
+        for (size_t i = 0; i < d_->defs.size(); ++i) row[i] = d_->convert(i, row[i], false);
+        d_->rows.push_back(std::move(row));
+        if (d_->passes(d_->rows.back())) d_->visible.push_back(d_->rows.size() - 1);
+    }
+    if (d_->cur < 0) d_->moveToFirst();  // an empty set that got rows shows the first
+}
+
+int ClientDataSet::heldRowCount() const { return static_cast<int>(d_->rows.size()); }
+
+const Row& ClientDataSet::heldRow(int index) const {
+    if (index < 0 || index >= heldRowCount()) d_->fail("row " + std::to_string(index) + " out of range");
+    return d_->rows[static_cast<size_t>(index)];
+}
+
 // --- events
 
 void ClientDataSet::disableControls() { ++d_->disabled; }

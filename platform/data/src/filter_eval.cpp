@@ -84,4 +84,41 @@ bool evaluateFilter(const FilterExpression& expr, const Row& row) {
     return filter_detail::evaluateNode(expr.root, row);
 }
 
+namespace {
+
+FilterTerm termOf(const filter_detail::Node& n) {
+    using filter_detail::Node;
+    FilterTerm t;
+    switch (n.kind) {
+        case Node::Kind::Accept: t.kind = FilterTerm::Kind::Accept; break;
+        case Node::Kind::And: t.kind = FilterTerm::Kind::And; break;
+        case Node::Kind::Or: t.kind = FilterTerm::Kind::Or; break;
+        case Node::Kind::Not: t.kind = FilterTerm::Kind::Not; break;
+        case Node::Kind::Compare: t.kind = FilterTerm::Kind::Compare; break;
+        case Node::Kind::IsNull: t.kind = FilterTerm::Kind::IsNull; break;
+        case Node::Kind::IsNotNull: t.kind = FilterTerm::Kind::IsNotNull; break;
+        case Node::Kind::BooleanField: t.kind = FilterTerm::Kind::BooleanField; break;
+    }
+    for (const Node& c : n.children) t.children.push_back(termOf(c));
+    t.op = static_cast<FilterTerm::Op>(static_cast<int>(n.op));
+    t.comparedAsText = n.compareKind == filter_detail::CompareKind::Text;
+    if (n.kind == Node::Kind::Compare) {
+        // A field against a literal, either way round.
+        if (n.left.field >= 0 && n.right.field < 0) {
+            t.field = n.left.field;
+            t.literal = n.right.literal;
+        } else if (n.right.field >= 0 && n.left.field < 0 && n.op == filter_detail::CompareOp::Equal) {
+            t.field = n.right.field;
+            t.literal = n.left.literal;
+        }
+    } else {
+        t.field = n.left.field;
+    }
+    return t;
+}
+
+}  // namespace
+
+FilterTerm filterTerms(const FilterExpression& expr) { return termOf(expr.root); }
+
 }  // namespace platform

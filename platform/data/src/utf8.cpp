@@ -112,6 +112,22 @@ bool isValid(std::string_view s) {
 
 std::string toLower(std::string_view s) { return mapLatin(s, lowerCp); }
 std::string toUpper(std::string_view s) { return mapLatin(s, upperCp); }
-bool equalsIgnoreCase(std::string_view a, std::string_view b) { return toLower(a) == toLower(b); }
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    // Field names are plain ASCII: compared in place, without building two texts.
+    bool ascii = true;
+    for (unsigned char c : a) ascii = ascii && c < 0x80;
+    for (unsigned char c : b) ascii = ascii && c < 0x80;
+    if (ascii) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+            if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+            if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+            if (x != y) return false;
+        }
+        return true;
+    }
+    return toLower(a) == toLower(b);
+}
 
 }  // namespace platform::utf8

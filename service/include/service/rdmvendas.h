@@ -3,11 +3,13 @@
 // statement the data service runs, their dialect stores and the buffers for
 // packets that callers hand in. One instance, rdmVendas, serves every call.
 #include <map>
+#include <exception>
 #include <string>
 
 #include "platform/data/clientdataset.h"
 #include "host/sqlstorage.h"
 #include "platform/db/database.h"
+#include "service/consumidor_query.h"
 #include "service/export.h"
 #include "service/statements.h"
 
@@ -36,7 +38,9 @@ public:
 
     // ---- consumer, history and address queries
     platform::db::Query AdqBaixaTConsumid, adqHistoricoVendas, adqHistItemVenda, adqHistoricoPed,
-        adqHistItemPed, adqEnderecos, adqTodosCons, adqStatusCons, adqEndeFili, adqCliDlv;
+        adqHistItemPed, adqEnderecos, adqEndeFili, adqCliDlv;
+    // The consumer lists search in the database and fetch pages as visited.
+    service::ConsumidorQuery adqTodosCons, adqStatusCons;
     // ---- numbering
     platform::db::Query adqDsComanda;
     // ---- order recording
@@ -97,4 +101,7 @@ namespace service {
 // with a clear error (inside a guard it becomes the failure text) instead of
 // reaching through an empty pointer.
 TrdmVendas& instance();
+// The failure text that the common library composes from a failure and the
+// data service's connection; the bare message when the instance does not exist.
+std::string adoFailureText(const std::exception& e);
 }  // namespace service

@@ -61,6 +61,21 @@ private:
     int index_;
 };
 
+// Rows that a data set fetches from elsewhere as they are visited, and can have
+// narrowed there by typed text (search screens over lists of any size). Rows
+// 0..fetchedCount()-1 are the data set's rows held so far, in cursor order.
+class PagedRows {
+public:
+    virtual int fetchedCount() const = 0;
+    virtual bool canFetchMore() const = 0;
+    virtual int fetchMore() = 0;  // the next rows; how many came
+    // Only the rows whose name or number starts with the text; empty: every row.
+    virtual void narrow(const std::string& text) = 0;
+
+protected:
+    ~PagedRows() = default;
+};
+
 struct LocateOptions {
     bool caseInsensitive = false;
     bool partialKey = false;
@@ -136,6 +151,9 @@ public:
     virtual bool locate(const std::string& keyFields, const Variant& values,
                         LocateOptions options = {});
 
+    // Rows fetched on demand; null for data sets that hold every row.
+    virtual PagedRows* pagedRows() { return nullptr; }
+
     // --- events
     std::function<void(ClientDataSet&)> afterScroll;
     std::function<void(ClientDataSet&)> afterOpen;
@@ -146,6 +164,15 @@ public:
     bool controlsDisabled() const;
 
 protected:
+    // For subclasses that fetch their rows themselves. Both keep the fields,
+    // the filter and its text, convert values to the fields' types and fire
+    // no event. replaceRows puts the cursor on the first visible row;
+    // appendRows adds rows after the last one and leaves the cursor alone.
+    void replaceRows(std::vector<Row> rows);
+    void appendRows(std::vector<Row> rows);
+    int heldRowCount() const;  // every row held, filtered out or not
+    const Row& heldRow(int index) const;  // in the order held
+
     struct Impl;
     std::unique_ptr<Impl> d_;
     friend class Field;

@@ -156,7 +156,9 @@ public:
     Parameters& parameters();
     Parameter& paramByName(const std::string& name) { return parameters().paramByName(name); }
 
-    void open();  // runs the statement; afterOpen fires; first row current
+    // Runs the statement; afterOpen fires; first row current. Subclasses may
+    // fetch the rows as they are visited instead of all at once.
+    virtual void open();
     void close() override;
     DataPacket packet() const { return data(); }  // the provider's packet
 

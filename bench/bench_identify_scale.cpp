@@ -1,0 +1,489 @@
+// Caller identification, start-up and the consumer search at 10,000, 100,000
+// and 1,000,000 consumers of a synthetic branch, on SQLite and PostgreSQL,
+// each beside the fastest direct way to do the same work.
+//
+//   bench_identify_scale                       every size on SQLite (and on
+//                                              PostgreSQL when DESK_BENCH_PG_URL is set)
+//   DESK_BENCH_SIZES=10000,100000              the sizes to run
+//   DESK_BENCH_DIR=/tmp/perf-synth             where the SQLite databases are kept
+//   DESK_BENCH_PG_URL='postgresql:///synth_%N?host=/tmp/pg&user=postgres'
+//                                              one database per size (%N: the size),
+//                                              filled with deskdb synth beforehand
+// Missing SQLite databases are generated (deskdb synth, two orders per consumer).
+// The peak memory of the desk is measured in a child process per size and
+// engine (getrusage), printed before the timings.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desk/dataset_model.h"
+#include "desk/tfrmpedido.h"
+#include "platform/data/clientdataset.h"
+#include "platform/data/filter.h"
+#include "platform/db/database.h"
+#include "schema/schema.h"
+#include "service/consumidor_query.h"
+#include "service/exports.h"
+#include "service/rdmvendas.h"
+
+namespace {
+
+using platform::ClientDataSet;
+using platform::Variant;
+using platform::db::Connection;
+using platform::db::Parameter;
+using platform::db::Query;
+using Clock = std::chrono::steady_clock;
+
+const char* const kFilial = schema::kSynthFilial;
+
+struct Banco {
+    std::string engine;  // "SQLite", "PostgreSQL"
+    int64_t consumidores;
+    std::string url;
+};
+
+std::vector<int64_t> tamanhos() {
+    std::vector<int64_t> out;
+    const char* env = std::getenv("DESK_BENCH_SIZES");
+    std::stringstream in(env ? env : "10000,100000,1000000");
+    for (std::string s; std::getline(in, s, ',');)
+        if (!s.empty()) out.push_back(std::stoll(s));
+    return out;
+}
+
+std::vector<Banco> bancos() {
+    std::vector<Banco> out;
+    const char* dir = std::getenv("DESK_BENCH_DIR");
+    const std::string pasta = dir ? dir : "/tmp/perf-synth";
+    for (int64_t n : tamanhos())
+        out.push_back({"SQLite", n, "sqlite:" + pasta + "/perf-synth-" + std::to_string(n) + ".db"});
+    if (const char* pg = std::getenv("DESK_BENCH_PG_URL")) {
+        for (int64_t n : tamanhos()) {
+            std::string url = pg;
+            const size_t at = url.find("%N");
+            if (at != std::string::npos) url.replace(at, 2, std::to_string(n));
+            out.push_back({"PostgreSQL", n, url});
+        }
+    }
+    return out;
+}
+
+// Generates a missing SQLite database and adds any index the schema gained since.
+void prepara(const Banco& b) {
+    Connection c;
+    c.connectionString = b.url;
+    if (b.engine == "SQLite") {
+        const std::string path = b.url.substr(7);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        if (!std::filesystem::exists(path)) {
+            std::cerr << "generating " << path << " ...\n";
+            c.open();
+            schema::synth(c, b.consumidores, 2);
+        }
+    }
+    c.open();
+    schema::createIndexes(c);
+}
+
+// The telephone of synthetic consumer i (deskdb synth): main, second (every
+// fourth consumer) and mobile; every fiftieth consumer is inactive.
+std::string telefone(int64_t i, int qual) {
+    switch (qual) {
+        case 1: return "11" + std::to_string(40'000'000 + i);
+        case 2: return "119" + std::to_string(50'000'000 + i);
+        default: return "11" + std::to_string(20'000'000 + i);
+    }
+}
+
+// Numbers of active consumers spread over the whole list, a third of them
+// by second telephone or mobile.
+std::vector<std::string> chamadas(int64_t n, int quantas) {
+    std::mt19937_64 rng(42);
+    std::vector<std::string> out;
+    while (static_cast<int>(out.size()) < quantas) {
+        int64_t i = 1 + static_cast<int64_t>(rng() % static_cast<uint64_t>(n));
+        if (i % 50 == 0) continue;
+        int qual = static_cast<int>(out.size() % 3);
+        if (qual == 1 && i % 4 != 0) i -= i % 4;  // only every fourth has a second telephone
+        if (i <= 0 || i % 50 == 0) continue;
+        out.push_back(telefone(i, qual));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the data service
+
+std::string servicoAtual;
+
+void usa(const Banco& b) {
+    if (servicoAtual == b.url && rdmVendas) return;
+    delete rdmVendas;
+    rdmVendas = nullptr;
+    ::setenv("DESK_DB_URL", b.url.c_str(), 1);
+    rdmVendas = new TrdmVendas();
+    rdmVendas->MtsDataModuleActivate();
+    servicoAtual = b.url;
+}
+
+std::string filtroTelefone(const std::string& t) {
+    const std::string q = platform::quoteFilterText(t);
+    return "NRTELECONS    = " + q + " OR NRTELE2CONS   = " + q + " OR NRCELULARCONS = " + q;
+}
+
+void filtra(ClientDataSet& ds, const std::string& f) {
+    ds.setFiltered(false);
+    ds.setFilter(f);
+    ds.setFiltered(true);
+}
+
+// What the identification reads of the consumer and the history.
+void leConsumidor(ClientDataSet& c) {
+    for (const char* campo : {"CDCLIENTE", "CDCONSUMIDOR", "NMCONSUMIDOR", "NRTELECONS", "NRTELE2CONS",
+                              "NRCELULARCONS", "DSENDECONS", "NRENDECONS", "NMBAIRRO", "NMMUNICIPIO",
+                              "DSCOMPLENDECONS", "NRCEPCONS", "DSREFERENDECONS", "VRTXENTREGA", "DTNASCCONS"})
+        benchmark::DoNotOptimize(c.fieldByName(campo).asString());
+}
+
+// The history grids: orders and their items, loaded as the desk loads them.
+ClientDataSet historico, itens;
+void carregaPedidos(const std::string& cliente, const std::string& consumidor) {
+    Variant r = GetPedidos(cliente, consumidor);
+    if (!r.isArray()) throw std::runtime_error("GetPedidos: " + r.asString());
+    historico.setData(r.asArray()[0].asPacket());
+    itens.setData(r.asArray()[1].asPacket());
+    if (historico.recordCount() == 0) throw std::runtime_error("consumer without orders");
+}
+
+// ValidaConsumidor's calls to the data service for a typed number.
+void identificaDesk(const std::string& t) {
+    Query* c = GetTodosCons(kFilial, "T", "T");
+    filtra(*c, filtroTelefone(t));
+    if (c->recordCount() == 0) filtra(*c, "CDCONSUMIDOR = " + platform::quoteFilterText(""));
+    if (c->recordCount() == 0) throw std::runtime_error("not found: " + t);
+    if (c->recordCount() >= 2) c->locate("CDCONSUMIDOR", Variant(std::string()));
+    carregaPedidos(c->fieldByName("CDCLIENTE").asString(), c->fieldByName("CDCONSUMIDOR").asString());
+    leConsumidor(*c);
+}
+
+// The same with the whole list read and filtered in memory (the former way).
+void identificaLegado(Query& lista, const std::string& t) {
+    lista.close();
+    lista.connection = &rdmVendas->adcVendas;
+    lista.setSQL(rdmVendas->adqTodosCons.sql());
+    lista.paramByName("P_CDFILIAL").setAsString(kFilial);
+    lista.paramByName("P_CDCONSUMIDOR").setAsString("T");
+    lista.paramByName("P_CDCLIENTE").setAsString("T");
+    lista.open();
+    filtra(lista, filtroTelefone(t));
+    if (lista.recordCount() == 0) throw std::runtime_error("not found: " + t);
+    carregaPedidos(lista.fieldByName("CDCLIENTE").asString(), lista.fieldByName("CDCONSUMIDOR").asString());
+    leConsumidor(lista);
+}
+
+// The fastest direct way: the consumer by its telephone columns through
+// their indexes, then the history statements.
+void identificaDireto(const std::string& t) {
+    Connection& c = rdmVendas->adcVendas;
+    std::vector<Parameter> p(1);
+    p[0].name = "P_T", p[0].setAsString(t);
+    platform::db::ResultSet cons = c.query(
+        "SELECT * FROM CONSUMIDOR WHERE NRTELECONS = :P_T OR NRTELE2CONS = :P_T OR NRCELULARCONS = :P_T", p);
+    if (cons.rows.empty()) throw std::runtime_error("not found: " + t);
+    std::vector<Parameter> h(2);
+    h[0].name = "P_CDCLIENTE", h[0].setAsString(cons.rows[0][0].asString());
+    h[1].name = "P_CDCONSUMIDOR", h[1].setAsString(cons.rows[0][1].asString());
+    benchmark::DoNotOptimize(c.query(rdmVendas->adqHistoricoPed.sql(), h));
+    benchmark::DoNotOptimize(c.query(rdmVendas->adqHistItemPed.sql(), h));
+}
+
+// The order screen, offscreen, on the synthetic branch.
+std::unique_ptr<desk::TfrmPedido> tela;
+std::string telaAtual;
+
+desk::TfrmPedido& telaDe(const Banco& b) {
+    usa(b);
+    if (!tela || telaAtual != b.url) {
+        tela = std::make_unique<desk::TfrmPedido>();
+        tela->FCdFilial = kFilial;
+        tela->FCdLoja = "01";
+        tela->FIdEsquema = "002";
+        tela->FTrataTelefone = true;
+        tela->FIdRetBalLoja = "N";
+        tela->show();
+        QCoreApplication::processEvents();
+        telaAtual = b.url;
+    }
+    return *tela;
+}
+
+// The number typed into the telephone box (outside the timing), then Enter:
+// the identification fills the consumer area and both history grids.
+void digita(desk::TfrmPedido& t, const std::string& numero) {
+    t.edtTelefone->setFocus();
+    t.edtTelefone->setText(QString::fromStdString(numero));
+}
+
+void enter(desk::TfrmPedido& t) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(t.edtTelefone, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(t.edtTelefone, &release);
+    if (t.bldNmCons->caption().empty() || t.dtsHistoricoVendas->rowCount() == 0 ||
+        t.dtsHistItemVendas->rowCount() == 0)
+        throw std::runtime_error("the screen did not show the consumer and both grids");
+}
+
+// What a search screen shows at once: the first rows of the visible columns.
+void mostraTela(ClientDataSet& ds, int linhas = 30) {
+    const int n = std::min(linhas, ds.pagedRows() ? ds.pagedRows()->fetchedCount() : ds.recordCount());
+    for (int r = 0; r < n; ++r)
+        for (int f = 0; f < ds.fieldCount(); ++f)
+            if (ds.field(f).visible()) benchmark::DoNotOptimize(ds.valueAt(r, f));
+}
+
+// ---------------------------------------------------------------- timings
+
+void percentis(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = ms.back();
+}
+
+template <typename F>
+void mede(std::vector<double>& ms, F&& f) {
+    const auto t0 = Clock::now();
+    f();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+}
+
+void identificacao(benchmark::State& state, const Banco& b, int forma) {
+    usa(b);
+    if (forma == 3) {
+        desk::TfrmPedido& t = telaDe(b);
+        const auto numeros = chamadas(b.consumidores, 200);
+        std::vector<double> ms;
+        size_t i = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            digita(t, numeros[i++ % numeros.size()]);
+            state.ResumeTiming();
+            mede(ms, [&] { enter(t); });
+        }
+        percentis(state, ms);
+        return;
+    }
+    const auto numeros = chamadas(b.consumidores, 200);
+    Query lista;
+    std::vector<double> ms;
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::string& t = numeros[i++ % numeros.size()];
+        mede(ms, [&] {
+            if (forma == 0) identificaDireto(t);
+            else if (forma == 1) identificaDesk(t);
+            else identificaLegado(lista, t);
+        });
+    }
+    percentis(state, ms);
+}
+
+void inicio(benchmark::State& state, const Banco& b, bool legado) {
+    usa(b);
+    Query lista;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        mede(ms, [&] {
+            if (legado) {
+                lista.close();
+                lista.connection = &rdmVendas->adcVendas;
+                lista.setSQL(rdmVendas->adqTodosCons.sql());
+                lista.paramByName("P_CDFILIAL").setAsString(kFilial);
+                lista.paramByName("P_CDCONSUMIDOR").setAsString("T");
+                lista.paramByName("P_CDCLIENTE").setAsString("T");
+                lista.open();
+                benchmark::DoNotOptimize(lista.fieldByName("NMCONSUMIDOR").asString());
+            } else {
+                Query* c = GetTodosCons(kFilial, "T", "T");
+                benchmark::DoNotOptimize(c->fieldByName("NMCONSUMIDOR").asString());
+            }
+        });
+    }
+    percentis(state, ms);
+}
+
+// The search: the list unfiltered, its count and first screen; then typing.
+void pesquisaAbre(benchmark::State& state, const Banco& b) {
+    usa(b);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        Query* c = GetTodosCons(kFilial, "T", "T");
+        filtra(*c, filtroTelefone(telefone(7, 0)));  // as after an identification
+        mede(ms, [&] {
+            c->setFiltered(false);
+            benchmark::DoNotOptimize(c->isEmpty());
+            mostraTela(*c);
+        });
+    }
+    percentis(state, ms);
+}
+
+const std::vector<std::string> kDigitado = {"M", "MA", "MAR", "MARC", "MARCO", "MARCOS", "MARCOS ",
+                                            "MARCOS S", "1", "11", "112", "1120", "11200", "112000"};
+
+void pesquisaDigita(benchmark::State& state, const Banco& b) {
+    usa(b);
+    Query* c = GetTodosCons(kFilial, "T", "T");
+    c->setFiltered(false);
+    platform::PagedRows* p = c->pagedRows();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (const std::string& texto : kDigitado) {
+            mede(ms, [&] {
+                p->narrow(texto);
+                mostraTela(*c);
+            });
+        }
+        p->narrow("");
+    }
+    percentis(state, ms);
+}
+
+// The direct way to a narrowed screen: the consumer table alone through the
+// name index, one statement with LIMIT.
+void pesquisaDireta(benchmark::State& state, const Banco& b) {
+    usa(b);
+    Connection& c = rdmVendas->adcVendas;
+    const bool pg = c.engine() == platform::db::Engine::PostgreSQL;
+    const std::string nome = std::string("UPPER(NMCONSUMIDOR)") + (pg ? " COLLATE \"C\"" : "");
+    const std::string sql = "SELECT * FROM CONSUMIDOR WHERE " + nome + " >= UPPER(:P_N) AND " + nome +
+                            " < (UPPER(:P_N) || :P_TOPO) ORDER BY " + nome +
+                            ", CDCLIENTE, CDCONSUMIDOR LIMIT 100";
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (size_t k = 0; k < 8; ++k) {
+            std::vector<Parameter> p(2);
+            p[0].name = "P_N", p[0].setAsString(kDigitado[k]);
+            p[1].name = "P_TOPO", p[1].setAsString("\xF4\x8F\xBF\xBF");
+            mede(ms, [&] { benchmark::DoNotOptimize(c.query(sql, p)); });
+        }
+    }
+    percentis(state, ms);
+}
+
+// ---------------------------------------------------------------- peak memory
+
+// Child: start-up, 20 identifications, the search opened and narrowed.
+int memoriaFilho(const std::string& url, const std::string& engine, int64_t n, bool legado) {
+    Banco b{engine, n, url};
+    usa(b);
+    Query lista;
+    Query* c = GetTodosCons(kFilial, "T", "T");
+    if (legado) {
+        for (const std::string& t : chamadas(n, 20)) identificaLegado(lista, t);
+    } else {
+        desk::TfrmPedido& tl = telaDe(b);
+        for (const std::string& t : chamadas(n, 20)) digita(tl, t), enter(tl);
+    }
+    if (!legado) {
+        c = GetTodosCons(kFilial, "T", "T");
+        c->setFiltered(false);
+        mostraTela(*c);
+        for (const std::string& t : kDigitado) c->pagedRows()->narrow(t), mostraTela(*c);
+    }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("%ld\n", u.ru_maxrss);
+    return 0;
+}
+
+long memoria(const Banco& b, bool legado) {
+    int fd[2];
+    if (pipe(fd) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd[1], 1);
+        close(fd[0]);
+        const std::string n = std::to_string(b.consumidores);
+        execl("/proc/self/exe", "bench_identify_scale", "--peak-memory", b.url.c_str(), b.engine.c_str(),
+              n.c_str(), legado ? "legacy" : "desk", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fd[1]);
+    char buf[64] = {};
+    const ssize_t got = read(fd[0], buf, sizeof buf - 1);
+    close(fd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(buf) : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 6 && std::string(argv[1]) == "--peak-memory") {
+        const int rc = memoriaFilho(argv[2], argv[3], std::stoll(argv[4]), std::string(argv[5]) == "legacy");
+        tela.reset();
+        return rc;
+    }
+
+    const std::vector<Banco> todos = bancos();
+    const bool semMemoria = std::getenv("DESK_BENCH_NO_MEMORY") != nullptr;
+    for (const Banco& b : todos) {
+        prepara(b);
+        if (semMemoria) continue;
+        const long desk = memoria(b, false);
+        const long legado = b.consumidores <= 1'000'000 ? memoria(b, true) : -1;
+        std::printf("peak memory %-10s %8lld consumers: desk %7.1f MB, whole list in memory %7.1f MB\n",
+                    b.engine.c_str(), static_cast<long long>(b.consumidores), desk / 1024.0,
+                    legado / 1024.0);
+        std::fflush(stdout);
+    }
+    std::fflush(stdout);
+
+    for (const Banco& b : todos) {
+        const std::string s = b.engine + "/" + std::to_string(b.consumidores);
+        const int poucas = b.consumidores >= 1'000'000 ? 3 : b.consumidores >= 100'000 ? 5 : 20;
+        auto reg = [&](const std::string& nome, auto fn) {
+            return benchmark::RegisterBenchmark((nome + "/" + s).c_str(), fn)->Unit(benchmark::kMillisecond);
+        };
+        reg("Identify_direct", [b](benchmark::State& st) { identificacao(st, b, 0); })->Iterations(200);
+        reg("Identify_screen", [b](benchmark::State& st) { identificacao(st, b, 3); })->Iterations(200);
+        reg("Identify_serviceCalls", [b](benchmark::State& st) { identificacao(st, b, 1); })->Iterations(200);
+        reg("Identify_wholeList", [b](benchmark::State& st) { identificacao(st, b, 2); })->Iterations(poucas);
+        reg("Startup_desk", [b](benchmark::State& st) { inicio(st, b, false); })->Iterations(20);
+        reg("Startup_wholeList", [b](benchmark::State& st) { inicio(st, b, true); })->Iterations(poucas);
+        reg("SearchOpen_desk", [b](benchmark::State& st) { pesquisaAbre(st, b); })->Iterations(20);
+        reg("SearchKeystroke_desk", [b](benchmark::State& st) { pesquisaDigita(st, b); })->Iterations(10);
+        reg("SearchKeystroke_direct", [b](benchmark::State& st) { pesquisaDireta(st, b); })->Iterations(10);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tela.reset();
+    delete rdmVendas;
+    rdmVendas = nullptr;
+    return 0;
+}

@@ -1,0 +1,379 @@
+// The consumer list that fetches only what is visited or selected; see the header.
+#include "service/consumidor_query.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/data/filter.h"
+#include "platform/data/utf8.h"
+
+namespace service {
+
+using platform::FieldDef;
+using platform::FilterTerm;
+using platform::Row;
+using platform::Variant;
+using platform::db::Parameter;
+
+namespace {
+
+// Columns whose equalities go to the database: the telephones of the
+// identification and the consumer and client codes of its fallback, all
+// texts with an index behind them.
+constexpr const char* kIndexedColumns[] = {"NRTELECONS", "NRTELE2CONS", "NRCELULARCONS",
+                                           "CDCONSUMIDOR", "CDCLIENTE"};
+
+const char* indexedColumn(const std::string& field) {
+    for (const char* c : kIndexedColumns)
+        if (platform::utf8::equalsIgnoreCase(field, c)) return c;
+    return nullptr;
+}
+
+Parameter textParam(std::string name, std::string value) {
+    Parameter p;
+    p.name = std::move(name);
+    p.setAsString(std::move(value));
+    return p;
+}
+
+// A typed number: digits, maybe written with the telephone mask's signs.
+std::optional<std::string> typedNumber(const std::string& text) {
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') digits += c;
+        else if (c != '(' && c != ')' && c != '-' && c != ' ') return std::nullopt;
+    }
+    if (digits.empty()) return std::nullopt;
+    return digits;
+}
+
+// The first digit text after every text that starts with `digits`: the last
+// digit that is not a 9 goes up by one and what follows it is dropped; none for all nines.
+std::optional<std::string> nextDigitPrefix(std::string digits) {
+    while (!digits.empty() && digits.back() == '9') digits.pop_back();
+    if (digits.empty()) return std::nullopt;
+    ++digits.back();
+    return digits;
+}
+
+// Above every character: texts that start with a prefix sort below prefix + this.
+const std::string kTop = "\xF4\x8F\xBF\xBF";  // U+10FFFF
+
+}  // namespace
+
+ConsumidorQuery::ConsumidorQuery(platform::db::Connection* connection) : Query(connection) {}
+
+std::string ConsumidorQuery::collate() const {
+    return connection && connection->connected() &&
+                   connection->engine() == platform::db::Engine::PostgreSQL
+               ? " COLLATE \"C\""
+               : "";
+}
+
+// ---------------------------------------------------------------- plans
+
+ConsumidorQuery::Plan ConsumidorQuery::wholeList() const {
+    Plan p;
+    p.order = {"Q.CDCLIENTE", "Q.CDCONSUMIDOR"};
+    p.keyOrder = {"CDCLIENTE", "CDCONSUMIDOR"};
+    return p;
+}
+
+std::optional<ConsumidorQuery::Plan> ConsumidorQuery::indexedPlan(const std::string& filterText) const {
+    std::vector<FieldDef> defs = const_cast<ConsumidorQuery*>(this)->openFields();
+    auto expr = platform::parseFilter(filterText, defs);  // a bad text fails here, as on any data set
+    const FilterTerm root = platform::filterTerms(*expr);
+    if (root.kind == FilterTerm::Kind::Accept) return wholeList();  // every row
+    Plan p = wholeList();
+    p.paged = false;
+    int n = 0;
+    // The filter as SQL on the list's columns and on the consumer table's, or
+    // false when some part of it must be evaluated in memory.
+    std::function<bool(const FilterTerm&, std::string&, std::string&)> sql =
+        [&](const FilterTerm& t, std::string& lista, std::string& tabela) {
+            switch (t.kind) {
+                case FilterTerm::Kind::And:
+                case FilterTerm::Kind::Or: {
+                    const char* op = t.kind == FilterTerm::Kind::And ? " AND " : " OR ";
+                    std::string l, k;
+                    for (const FilterTerm& c : t.children) {
+                        std::string pl, pk;
+                        if (!sql(c, pl, pk)) return false;
+                        l += (l.empty() ? "" : op) + pl;
+                        k += (k.empty() ? "" : op) + pk;
+                    }
+                    lista = "(" + l + ")";
+                    tabela = "(" + k + ")";
+                    return true;
+                }
+                case FilterTerm::Kind::Compare: {
+                    if (t.op != FilterTerm::Op::Equal || !t.comparedAsText || t.field < 0 ||
+                        t.literal.isEmpty())
+                        return false;
+                    const FieldDef& f = defs[static_cast<size_t>(t.field)];
+                    const char* column = indexedColumn(f.name);
+                    if (!column || f.type != platform::FieldType::String) return false;
+                    const std::string name = "P_Q_F" + std::to_string(n++);
+                    p.params.push_back(textParam(name, t.literal.asString()));
+                    lista = std::string("Q.") + column + " = :" + name;
+                    tabela = std::string(column) + " = :" + name;
+                    return true;
+                }
+                default: return false;
+            }
+        };
+    if (!sql(root, p.where, p.candidates)) return std::nullopt;
+    return p;
+}
+
+ConsumidorQuery::Plan ConsumidorQuery::narrowPlan(const std::string& text) const {
+    Plan p;
+    const std::string c = collate();
+    if (auto digits = typedNumber(text)) {
+        p.candidates = "NRTELECONS >= :P_Q_DE";
+        p.params.push_back(textParam("P_Q_DE", *digits));
+        if (auto above = nextDigitPrefix(*digits)) {
+            p.candidates += " AND NRTELECONS < :P_Q_ATE";
+            p.params.push_back(textParam("P_Q_ATE", *above));
+        }
+        p.order = {"Q.NRTELECONS", "Q.CDCLIENTE", "Q.CDCONSUMIDOR"};
+        p.keyOrder = {"NRTELECONS", "CDCLIENTE", "CDCONSUMIDOR"};
+    } else {
+        // The database's own upper case on both sides, so that both agree on every letter.
+        const std::string nome = "UPPER(NMCONSUMIDOR)" + c;
+        p.candidates = nome + " >= UPPER(:P_Q_NOME) AND " + nome + " < (UPPER(:P_Q_NOME) || :P_Q_TOPO)";
+        p.params.push_back(textParam("P_Q_NOME", text));
+        p.params.push_back(textParam("P_Q_TOPO", kTop));
+        p.order = {"UPPER(Q.NMCONSUMIDOR)" + c, "Q.CDCLIENTE", "Q.CDCONSUMIDOR"};
+        p.keyOrder = {nome, "CDCLIENTE", "CDCONSUMIDOR"};
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------- fetching
+
+std::vector<FieldDef> ConsumidorQuery::openFields() {
+    std::vector<FieldDef> defs;
+    for (platform::Field* f : fields())
+        defs.push_back(FieldDef{f->fieldName(), f->dataType(), f->size(), f->displayLabel(), f->visible()});
+    return defs;
+}
+
+// The consumer and client the list was opened for ("T": any), as conditions on
+// the consumer table, so that candidates come from them only.
+std::string ConsumidorQuery::restriction() const {
+    std::string out;
+    for (const auto& [param, column] : {std::pair{"P_CDCLIENTE", "CDCLIENTE"}, std::pair{"P_CDCONSUMIDOR", "CDCONSUMIDOR"}}) {
+        for (const Parameter& p : baseParams_) {
+            if (p.name == param && !p.value.isEmpty() && p.value.asString() != "T")
+                out += std::string(out.empty() ? "" : " AND ") + column + " = :" + param;
+        }
+    }
+    return out;
+}
+
+std::vector<Parameter> ConsumidorQuery::allParams(const Plan& plan) const {
+    std::vector<Parameter> params = baseParams_;
+    params.insert(params.end(), plan.params.begin(), plan.params.end());
+    return params;
+}
+
+std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage) {
+    if (!connection) throw platform::db::EDatabaseError("Query '" + name + "' has no connection");
+    if (firstPage) lastKey_.clear();
+    const Plan& plan = plan_;
+    auto joined = [](const std::vector<std::string>& v) {
+        std::string out;
+        for (const std::string& s : v) out += (out.empty() ? "" : ", ") + s;
+        return out;
+    };
+    std::string candidates = plan.candidates;
+    const std::string own = restriction();
+    if (!own.empty()) candidates = candidates.empty() ? own : candidates + " AND " + own;
+    std::vector<Row> rows;
+    const int pageRows = firstPage ? kFirstPageRows : kPageRows;
+    bool first = true;
+    // Windows of candidates until one gives rows (the list's own conditions may leave some out).
+    while (first || (rows.empty() && !exhausted_)) {
+        first = false;
+        std::vector<Parameter> params = allParams(plan);
+        std::string window = candidates;
+        std::string limit;
+        if (plan.paged) {
+            if (!lastKey_.empty()) {
+                std::string right;
+                for (size_t i = 0; i < lastKey_.size(); ++i) {
+                    const std::string n = "P_Q_K" + std::to_string(i);
+                    Parameter k = textParam(n, lastKey_[i].asString());
+                    params.push_back(k);
+                    right += (i ? ", :" : ":") + n;
+                }
+                const std::string after = "(" + joined(plan.keyOrder) + ") > (" + right + ")";
+                window = window.empty() ? after : window + " AND " + after;
+            }
+            limit = " ORDER BY " + joined(plan.keyOrder) + " LIMIT " + std::to_string(pageRows);
+            const platform::db::ResultSet keys = connection->query(
+                "SELECT " + joined(plan.keyOrder) + " FROM CONSUMIDOR" +
+                    (window.empty() ? "" : " WHERE " + window) + limit,
+                params);
+            exhausted_ = static_cast<int>(keys.rows.size()) < pageRows;
+            if (keys.rows.empty() && active()) break;  // (a list not open yet still needs its fields)
+            if (!keys.rows.empty()) lastKey_ = keys.rows.back();
+        } else {
+            exhausted_ = true;
+        }
+        std::string text = "SELECT * FROM (" + sql() + ") Q WHERE ";
+        if (!plan.where.empty()) text += plan.where + " AND ";
+        text += "(Q.CDCLIENTE, Q.CDCONSUMIDOR) IN (SELECT CDCLIENTE, CDCONSUMIDOR FROM CONSUMIDOR" +
+                (window.empty() ? "" : " WHERE " + window) + limit + ") ORDER BY " + joined(plan.order);
+        platform::db::ResultSet rs = connection->query(text, params);
+        // The first rows also give the fields (declared fields keep their labels).
+        if (!active()) setData(platform::DataPacket(std::move(rs.fields), {}));
+        for (Row& r : rs.rows) rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+void ConsumidorQuery::start(Plan plan, Mode mode) {
+    Plan old = std::move(plan_);
+    plan_ = std::move(plan);
+    try {
+        std::vector<Row> rows = fetchRows(true);
+        mode_ = mode;
+        replaceRows(std::move(rows));
+    } catch (...) {
+        plan_ = std::move(old);
+        throw;
+    }
+}
+
+bool ConsumidorQuery::fetchPageMore() {
+    if (exhausted_ || !active()) return false;
+    std::vector<Row> rows = fetchRows(false);
+    const bool any = !rows.empty();
+    appendRows(std::move(rows));
+    return any;
+}
+
+void ConsumidorQuery::fetchAll() {
+    while (fetchPageMore()) {
+    }
+}
+
+void ConsumidorQuery::ensureRows(int count) {
+    while (!exhausted_ && ClientDataSet::recordCount() < count) fetchPageMore();
+}
+
+// ---------------------------------------------------------------- opening
+
+void ConsumidorQuery::open() {
+    if (active()) return;
+    // The values are kept: every page runs the statement with them again.
+    baseParams_ = parameters().list();
+    parameters().clearValues();
+    const bool wasFiltered = filtered();
+    ClientDataSet::setFiltered(false);
+    start(wholeList(), Mode::WholeList);
+    if (wasFiltered) setFiltered(true);  // an open with the filter on selects at once
+}
+
+void ConsumidorQuery::close() {
+    mode_ = Mode::Closed;
+    exhausted_ = true;
+    lastKey_.clear();
+    Query::close();
+}
+
+// ---------------------------------------------------------------- cursor
+
+void ConsumidorQuery::next() {
+    if (mode_ != Mode::Closed) ensureRows(recNo() + 1);
+    ClientDataSet::next();
+}
+
+void ConsumidorQuery::last() {
+    if (mode_ != Mode::Closed) fetchAll();
+    ClientDataSet::last();
+}
+
+int ConsumidorQuery::recordCount() const {
+    if (mode_ != Mode::Closed && !exhausted_ && ClientDataSet::recordCount() < kPageRows)
+        const_cast<ConsumidorQuery*>(this)->ensureRows(kPageRows);
+    return ClientDataSet::recordCount();
+}
+
+void ConsumidorQuery::setRecNo(int n) {
+    if (mode_ != Mode::Closed) ensureRows(n);
+    ClientDataSet::setRecNo(n);
+}
+
+Variant ConsumidorQuery::valueAt(int row, int fieldIndex) const {
+    // Held rows are a cache of the list: reading one further fetches up to it.
+    if (mode_ != Mode::Closed) const_cast<ConsumidorQuery*>(this)->ensureRows(row + 1);
+    return ClientDataSet::valueAt(row, fieldIndex);
+}
+
+bool ConsumidorQuery::locate(const std::string& keyFields, const Variant& values,
+                             platform::LocateOptions options) {
+    if (mode_ != Mode::Closed) fetchAll();  // the first match of the whole selection
+    return ClientDataSet::locate(keyFields, values, options);
+}
+
+// ---------------------------------------------------------------- filter
+
+void ConsumidorQuery::setFilter(const std::string& text) {
+    if (mode_ == Mode::Closed || !filtered()) {
+        ClientDataSet::setFilter(text);
+        return;
+    }
+    if (auto plan = indexedPlan(text)) {  // parses first: a bad text changes nothing
+        const Mode m = plan->paged ? Mode::WholeList : Mode::Indexed;
+        start(std::move(*plan), m);
+    } else {
+        start(wholeList(), Mode::InMemory);
+        fetchAll();
+    }
+    ClientDataSet::setFilter(text);
+}
+
+void ConsumidorQuery::setFiltered(bool on) {
+    if (mode_ == Mode::Closed || on == filtered()) {
+        ClientDataSet::setFiltered(on);
+        return;
+    }
+    if (on) {
+        if (auto plan = indexedPlan(filter())) {
+            const Mode m = plan->paged ? Mode::WholeList : Mode::Indexed;
+        start(std::move(*plan), m);
+        } else {
+            start(wholeList(), Mode::InMemory);
+            fetchAll();
+        }
+    } else {
+        start(wholeList(), Mode::WholeList);
+    }
+    ClientDataSet::setFiltered(on);
+}
+
+// ---------------------------------------------------------------- paging for search screens
+
+int ConsumidorQuery::fetchedCount() const { return ClientDataSet::recordCount(); }
+
+bool ConsumidorQuery::canFetchMore() const { return mode_ != Mode::Closed && !exhausted_; }
+
+int ConsumidorQuery::fetchMore() {
+    const int before = ClientDataSet::recordCount();
+    fetchPageMore();
+    return ClientDataSet::recordCount() - before;
+}
+
+void ConsumidorQuery::narrow(const std::string& text) {
+    if (mode_ == Mode::Closed) return;
+    if (filtered()) ClientDataSet::setFiltered(false);
+    const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+    if (blank) start(wholeList(), Mode::WholeList);
+    else start(narrowPlan(text), Mode::Narrowed);
+    first();
+}
+
+}  // namespace service
