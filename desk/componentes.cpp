@@ -1,5 +1,6 @@
 #include "desk/componentes.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStyleOptionButton>
@@ -39,17 +40,48 @@ void BotaoComando::paintEvent(QPaintEvent*) {
                Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
 }
 
+namespace {
+constexpr int kFonteTexto = 13;        // px
+constexpr int kFonteTextoMinima = 10;  // px, the smallest a long value is shown in
+}  // namespace
+
 BotaoTexto::BotaoTexto(const char* name, QWidget* parent) : QLabel(parent) {
     setObjectName(QString::fromLatin1(name));
     setTextFormat(Qt::PlainText);
     setStyleSheet(QStringLiteral(
         "QLabel { background: white; border: 1px solid #B0B0B0; border-radius: 3px;"
-        " padding: 1px 4px; font: 13px Arial; }"));
+        " padding: 1px 4px; }"));
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(kFonteTexto);
+    setFont(f);
     setMinimumHeight(22);
 }
 
-std::string BotaoTexto::caption() const { return text().toStdString(); }
-void BotaoTexto::setCaption(const std::string& value) { setText(QString::fromStdString(value)); }
+std::string BotaoTexto::caption() const { return valor_.toStdString(); }
+
+void BotaoTexto::setCaption(const std::string& value) {
+    valor_ = QString::fromStdString(value);
+    ajusta();
+}
+
+void BotaoTexto::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    ajusta();
+}
+
+void BotaoTexto::ajusta() {
+    const int largura = contentsRect().width() - 2 * margin();
+    QFont f = font();
+    int tamanho = kFonteTexto;
+    f.setPixelSize(tamanho);
+    while (tamanho > kFonteTextoMinima && QFontMetrics(f).horizontalAdvance(valor_) > largura)
+        f.setPixelSize(--tamanho);
+    if (font().pixelSize() != tamanho) setFont(f);
+    const QFontMetrics fm(f);
+    setText(fm.horizontalAdvance(valor_) > largura ? fm.elidedText(valor_, Qt::ElideRight, largura)
+                                                   : valor_);
+    setToolTip(text() == valor_ ? QString() : valor_);
+}
 
 Rotulo::Rotulo(const char* name, const QString& caption, QWidget* parent)
     : QLabel(caption, parent) {

@@ -34,13 +34,22 @@ class BotaoComando : public QPushButton {
 };
 
 // A text button (`bld`): a framed caption showing one value of the screen.
-// The caption is the value; it is read back by the commands.
+// The caption is the value; it is read back by the commands. A value wider
+// than the box is shown in a smaller font and, if still too wide, cut with an
+// ellipsis; the whole value stays in the caption and in the tooltip.
 class BotaoTexto : public QLabel {
     Q_OBJECT
   public:
     BotaoTexto(const char* name, QWidget* parent);
     std::string caption() const;
     void setCaption(const std::string& text);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void ajusta();
+    QString valor_;
 };
 
 // A plain caption label (`lbl`). Captions are UTF-8 texts.

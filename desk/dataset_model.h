@@ -59,6 +59,8 @@ class DataSetModel : public QAbstractTableModel {
     // on the data set's current row, and moves the data set when the
     // attendant picks a row in the view.
     void attachView(QTableView* view);
+    // True while the view's current cell follows the data set (not the attendant).
+    bool followingDataSet() const { return syncing_; }
 
   signals:
     // The data under the grid changed (rows, values or current row).

@@ -31,8 +31,17 @@ struct Editando {
 void TfrmPedido::dxfPesqConsClick() {
     if (!adqConsumidor) return;
     platform::ClientDataSet& lista = *adqConsumidor;
+    // The consumer record is the shown consumer for every other command;
+    // unfiltering (and browsing) moves the list, so a cancelled search puts
+    // it back on that consumer.
+    const bool tinhaConsumidor = tela::temLinha(&lista);
+    const Variant chave = Variant(VariantArray{Variant(tela::texto(&lista, "CDCLIENTE")),
+                                               Variant(tela::texto(&lista, "CDCONSUMIDOR"))});
     lista.setFiltered(false);
-    if (!host::hbq00002().Pesquisa(lista, "", "S", FCor1, FCor2, FCor3, FCor5, 0)) return;
+    if (!host::hbq00002().Pesquisa(lista, "", "S", FCor1, FCor2, FCor3, FCor5, 0)) {
+        if (tinhaConsumidor) lista.locate("CDCLIENTE;CDCONSUMIDOR", chave);
+        return;
+    }
     defineTextoTelefone("");  // clears the consumer area
     dbgHistorico->setFocus();
     const std::string cliente = tela::texto(lista, "CDCLIENTE");

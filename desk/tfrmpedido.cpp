@@ -541,12 +541,19 @@ void TfrmPedido::ligaEventos() {
     });
     connect(dbgHistorico, &QAbstractItemView::doubleClicked, this,
             cmd(&TfrmPedido::dbgHistoricoDblClick));
+    // A column is entered by the attendant; the current cell that a grid
+    // takes when its data is reloaded or moved by code enters nothing.
+    auto colunaEntrada = [this](DataSetModel* modelo, void (TfrmPedido::*handler)()) {
+        return [this, modelo, handler] {
+            if (!modelo->followingDataSet()) executaComando([this, handler] { (this->*handler)(); });
+        };
+    };
     connect(dbgHistorico->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-            cmd(&TfrmPedido::dbgHistoricoColEnter));
+            colunaEntrada(dtsHistoricoVendas, &TfrmPedido::dbgHistoricoColEnter));
     connect(dbgRecebe->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-            cmd(&TfrmPedido::dbgHistoricoColEnter));
+            colunaEntrada(dtsMovCaixa, &TfrmPedido::dbgHistoricoColEnter));
     connect(dbgHistoricoItens->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-            cmd(&TfrmPedido::dbgHistoricoItensColEnter));
+            colunaEntrada(dtsHistItemVendas, &TfrmPedido::dbgHistoricoItensColEnter));
     connect(dtsHistoricoVendas, &DataSetModel::dataSetChanged, this,
             [this] { dtsHistoricoVendasDataChange(); });
     connect(dtsHistItemVendas, &DataSetModel::dataSetChanged, this,

@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <exception>
@@ -397,7 +398,7 @@ class TfrmPedido : public QDialog {
     std::exception_ptr erroTelefone_;   // failure of the change behaviour there
     QEvent* teclaAtual_ = nullptr;      // key being delivered
     bool teclaEmCurso_ = false;         // a key press is being handled
-    QWidget* primeiroReceptor_ = nullptr;  // where it arrived first
+    QPointer<QWidget> primeiroReceptor_;  // where it arrived first
     void criaControles();
     void criaDadosDeclarados();
     void ligaEventos();

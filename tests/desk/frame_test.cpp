@@ -1,5 +1,6 @@
 // The order screen as the attendant first sees it: size, every named control
 // with its caption, the grids' columns, and what starts hidden.
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,33 @@ TEST(Frame, HasTheScreenSizeAndEveryCaption) {
     EXPECT_FALSE(frm.imgMarcado->picture().isNull());
     EXPECT_TRUE(frm.imgClear->picture().isNull());
     EXPECT_FALSE(frm.imgLogo->picture().isNull());
+}
+
+TEST(Frame, ALongValueIsShownWithinItsBoxAndKeptWhole) {
+    TfrmPedido frm;
+    frm.show();
+    const struct {
+        const char* valor;
+        bool reduzido;  // shown in a smaller font or cut
+    } casos[] = {
+        {"Ana", false},
+        {"Maria Aparecida dos Santos", false},  // judged below by what fits
+        {"Maria Aparecida dos Santos Nascimento Ferreira de Albuquerque", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        frm.bldNmCons->setCaption(c.valor);
+        EXPECT_EQ(frm.bldNmCons->caption(), c.valor) << "the commands read the whole value";
+        const QLabel* l = frm.bldNmCons;
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width());
+        if (c.reduzido) {
+            EXPECT_TRUE(l->text().endsWith(QChar(0x2026)));
+            EXPECT_EQ(l->toolTip(), QString::fromUtf8(c.valor));
+        }
+    }
+    frm.bldNmCons->setCaption("Ana");
+    EXPECT_EQ(frm.bldNmCons->font().pixelSize(), 13);
+    EXPECT_EQ(frm.bldNmCons->toolTip(), QString());
 }
 
 TEST(Frame, StartsWithTheDateTimePanelAndNoticesHidden) {

@@ -1,6 +1,7 @@
 // Keys and button states of the order screen, driven with real key events on
 // the shown screen. A watching subclass records which command each key runs.
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -193,6 +194,51 @@ TEST_F(Teclado, SearchAndExitAlwaysAct) {
     EXPECT_FALSE(frm.isVisible());
     EXPECT_EQ(frm.FRetorno[0], "VENDA_DELIVERY");
     EXPECT_EQ(frm.FRetorno[7], "B");
+}
+
+// A command that opens a modal host screen: the attendant works that screen
+// with the keyboard (here Enter confirms it) before the command ends.
+class TelaComTelaModal : public TfrmPedido {
+  public:
+    std::vector<std::string> comandos;
+    void abreTela(const char* comando) {
+        comandos.push_back(comando);
+        QDialog tela;
+        QLineEdit campo(&tela);
+        tela.show();
+        QTest::keyClick(&campo, Qt::Key_Return);
+    }
+    void dxfPesqConsClick() override { abreTela("dxfPesqConsClick"); }
+    void dxfTelefoneClick() override { abreTela("dxfTelefoneClick"); }
+    void sbtNovoConsClick() override { abreTela("sbtNovoConsClick"); }
+    bool ValidaConsumidor(const std::string&, const std::string&, const std::string&) override {
+        abreTela("ValidaConsumidor");  // the consumer chooser
+        return false;
+    }
+};
+
+TEST_F(Teclado, AKeyRunsItsCommandOnceEvenWhenTheCommandOpensAModalScreen) {
+    const struct {
+        int key;
+        const char* comando;
+    } teclas[] = {
+        {Qt::Key_F2, "dxfPesqConsClick"},
+        {Qt::Key_F7, "dxfTelefoneClick"},
+        {Qt::Key_F8, "sbtNovoConsClick"},
+        {Qt::Key_Return, "ValidaConsumidor"},
+    };
+    TelaComTelaModal tela;
+    tela.FIdPerCadConsFCxa = "S";
+    tela.show();
+    tela.ControleBotoes();
+    for (const auto& t : teclas) {
+        SCOPED_TRACE(t.comando);
+        tela.edtTelefone->setText("(11)987654321");
+        tela.edtTelefone->setFocus();
+        tela.comandos.clear();
+        QTest::keyClick(tela.edtTelefone, static_cast<Qt::Key>(t.key));
+        EXPECT_EQ(tela.comandos, std::vector<std::string>{t.comando});
+    }
 }
 
 TEST_F(Teclado, EnterNeedsTheAreaCode) {

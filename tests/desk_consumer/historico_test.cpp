@@ -89,6 +89,24 @@ TEST_P(HistoricoTest, ScrollButtonsMoveTheActiveGrid) {
     EXPECT_EQ(t.FGridAtivo, 1);
 }
 
+TEST_P(HistoricoTest, ReloadingAndMovingTheOrdersKeepTheActiveGrid) {
+    // Every row change refilters the item grid, which then takes a current
+    // cell again; that is not the attendant entering the item grid.
+    identificaAna();
+    desk::TfrmPedido& t = tela();
+    t.FGridAtivo = 1;
+    t.dxfRolaBaixoClick();
+    EXPECT_EQ(t.FGridAtivo, 1);
+    t.dxfRolaCimaClick();
+    EXPECT_EQ(pedidoAtual(), "0000000002") << "the up button moves the orders back";
+    t.CarregaPedidos("C1", "1");
+    EXPECT_EQ(t.FGridAtivo, 1);
+    t.dbgHistoricoItens->setCurrentIndex(t.dtsHistItemVendas->index(1, 2));
+    ASSERT_EQ(t.FGridAtivo, 2);
+    t.CarregaPedidos("C1", "1");
+    EXPECT_EQ(t.FGridAtivo, 2) << "and a reload does not take the item grid's turn away";
+}
+
 TEST_P(HistoricoTest, CellsDrawValuesRightAlignedAndItemsInStatusColours) {
     identificaAna();
     desk::TfrmPedido& t = tela();

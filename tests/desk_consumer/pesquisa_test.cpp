@@ -34,6 +34,22 @@ TEST_P(PesquisaTest, SearchOffersTheWholeListAndIdentifiesTheChoice) {
     EXPECT_EQ(texto(tela().bldNmCons), "Gil O'Neil");
 }
 
+TEST_P(PesquisaTest, ACancelledSearchLeavesTheShownConsumerCurrent) {
+    // Eva is shown; the search opens on the whole list and the attendant
+    // browses to Ana before cancelling. The commands that follow work on the
+    // consumer record, so it must still be Eva.
+    ASSERT_TRUE(tela().ValidaConsumidor("11955550000", "", ""));
+    host.script("Pesquisa", Answer::no().withDataSet([](ClientDataSet& ds) {
+        ds.locate("CDCONSUMIDOR", Variant("1"));
+    }));
+    tela().dxfPesqConsClick();
+    EXPECT_EQ(texto(tela().bldNmCons), "Eva Nunes");
+    EXPECT_EQ(tela().adqConsumidor->recordCount(), 5) << "the list stays unfiltered";
+    EXPECT_EQ(tela().adqConsumidor->fieldByName("CDCONSUMIDOR").asString(), "5");
+    tela().sbtEditarConsumidorClick();  // answered "SAIR"
+    EXPECT_EQ(host.callsOf("CriaTelaPed04900").at(0).args[0].asArray()[1], Variant("5"));
+}
+
 TEST_P(PesquisaTest, AfterAFailedIdentificationTheSearchOffersTheInactive) {
     EXPECT_FALSE(tela().ValidaConsumidor("11944440000", "", ""));
     host.clear();
