@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <list>
+#include <string>
+#include <utility>
 
 #include "../src/db_internal.h"
 
@@ -91,6 +94,8 @@ public:
     }
 
     void close() override {
+        for (auto& [text, st] : cache_) sqlite3_finalize(st);
+        cache_.clear();
         if (db_) {
             sqlite3_close_v2(db_);
             db_ = nullptr;
@@ -162,9 +167,11 @@ private:
     // Runs every statement of the text; the rows of the last one that has
     // columns go to out. Returns the rows changed.
     int64_t run(const std::string& text, const std::vector<Parameter>& params, ResultSet* out) {
+        if (sqlite3_stmt* cached = fromCache(text)) return runPrepared(cached, params, out);
         const char* tail = text.c_str();
         const char* end = tail + text.size();
         int64_t changed = 0;
+        bool firstStatement = true;
         while (tail < end) {
             Stmt st;
             const char* next = nullptr;
@@ -173,6 +180,14 @@ private:
                 fail();
             tail = next;
             if (!st.s) continue;  // blank text or a comment
+            if (firstStatement && onlyBlanks(tail, end) && text.size() >= kCacheFrom) {
+                // A long text of one statement (a read the screen repeats) is kept prepared.
+                sqlite3_stmt* keep = st.s;
+                st.s = nullptr;
+                remember(text, keep);
+                return runPrepared(keep, params, out);
+            }
+            firstStatement = false;
             bind(st.s, params);
             int64_t before = sqlite3_total_changes64(db_);
             int columns = sqlite3_column_count(st.s);
@@ -187,6 +202,58 @@ private:
             if (sqlite3_total_changes64(db_) != before) changed += sqlite3_changes64(db_);
         }
         return changed;
+    }
+
+    // Prepared statements kept for the long texts that are run again and again;
+    // each is reset after its run, so it holds no read lock while kept.
+    static constexpr size_t kCacheFrom = 200;
+    static constexpr size_t kCacheSize = 24;
+    std::list<std::pair<std::string, sqlite3_stmt*>> cache_;  // most recent first
+
+    static bool onlyBlanks(const char* p, const char* end) {
+        for (; p < end; ++p)
+            if (*p != ' ' && *p != '\n' && *p != '\t' && *p != '\r' && *p != ';') return false;
+        return true;
+    }
+
+    sqlite3_stmt* fromCache(const std::string& text) {
+        for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+            if (it->first == text) {
+                cache_.splice(cache_.begin(), cache_, it);
+                return it->second;
+            }
+        }
+        return nullptr;
+    }
+
+    void remember(const std::string& text, sqlite3_stmt* st) {
+        cache_.emplace_front(text, st);
+        while (cache_.size() > kCacheSize) {
+            sqlite3_finalize(cache_.back().second);
+            cache_.pop_back();
+        }
+    }
+
+    int64_t runPrepared(sqlite3_stmt* st, const std::vector<Parameter>& params, ResultSet* out) {
+        struct Reset {
+            sqlite3_stmt* s;
+            ~Reset() {
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+            }
+        } reset{st};
+        bind(st, params);
+        const int64_t before = sqlite3_total_changes64(db_);
+        const int columns = sqlite3_column_count(st);
+        if (out && columns > 0) {
+            fetch(st, columns, *out);
+        } else {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) fail();
+        }
+        return sqlite3_total_changes64(db_) != before ? sqlite3_changes64(db_) : 0;
     }
 
     void fetch(sqlite3_stmt* s, int columns, ResultSet& out) {
