@@ -240,6 +240,7 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
 void ConsumidorQuery::start(Plan plan, Mode mode, int firstRows) {
     Plan old = std::move(plan_);
     plan_ = std::move(plan);
+    pending_ = false;
     try {
         std::vector<Row> rows = fetchRows(true, firstRows);
         mode_ = mode;
@@ -277,7 +278,8 @@ void ConsumidorQuery::open() {
     const bool wasFiltered = filtered();
     ClientDataSet::setFiltered(false);
     // Reopened with the filter on (each identification reopens the list): the
-    // filtered rows at once, read with the fields of the last open of the same statement.
+    // filtered rows at once, read with the fields of the last open of the same
+    // statement. An open always runs the statement, so that it fails here.
     std::optional<Plan> plan;
     if (wasFiltered && lastSql_ == sql() && !lastFields_.empty()) {
         try {
@@ -300,35 +302,66 @@ void ConsumidorQuery::open() {
 
 void ConsumidorQuery::close() {
     mode_ = Mode::Closed;
+    pending_ = false;
     exhausted_ = true;
     lastKey_.clear();
     Query::close();
 }
 
+void ConsumidorQuery::defer(Plan plan, Mode mode) {
+    plan_ = std::move(plan);
+    mode_ = mode;
+    pending_ = true;
+    exhausted_ = false;
+    lastKey_.clear();
+    replaceRows({});
+}
+
+void ConsumidorQuery::materialize() const {
+    if (!pending_) return;
+    auto* self = const_cast<ConsumidorQuery*>(this);
+    self->pending_ = false;
+    Plan plan = plan_;
+    self->start(std::move(plan), mode_);
+    if (mode_ == Mode::InMemory) self->fetchAll();
+}
+
 // ---------------------------------------------------------------- cursor
 
+void ConsumidorQuery::first() {
+    // Rows not read yet start on the first row anyway (the data service moves
+    // to it after every open).
+    if (pending_) return;
+    ClientDataSet::first();
+}
+
 void ConsumidorQuery::next() {
+    materialize();
     if (mode_ != Mode::Closed) ensureRows(recNo() + 1);
     ClientDataSet::next();
 }
 
 void ConsumidorQuery::last() {
+    materialize();
     if (mode_ != Mode::Closed) fetchAll();
     ClientDataSet::last();
 }
 
 int ConsumidorQuery::recordCount() const {
+    materialize();
     if (mode_ != Mode::Closed && !exhausted_ && ClientDataSet::recordCount() < kPageRows)
         const_cast<ConsumidorQuery*>(this)->ensureRows(kPageRows);
     return ClientDataSet::recordCount();
 }
 
 void ConsumidorQuery::setRecNo(int n) {
+    materialize();
     if (mode_ != Mode::Closed) ensureRows(n);
     ClientDataSet::setRecNo(n);
 }
 
 Variant ConsumidorQuery::valueAt(int row, int fieldIndex) const {
+    materialize();
     // Held rows are a cache of the list: reading one further fetches up to it.
     if (mode_ != Mode::Closed) const_cast<ConsumidorQuery*>(this)->ensureRows(row + 1);
     return ClientDataSet::valueAt(row, fieldIndex);
@@ -336,17 +369,14 @@ Variant ConsumidorQuery::valueAt(int row, int fieldIndex) const {
 
 bool ConsumidorQuery::locate(const std::string& keyFields, const Variant& values,
                              platform::LocateOptions options) {
+    materialize();
     if (mode_ != Mode::Closed) fetchAll();  // the first match of the whole selection
     return ClientDataSet::locate(keyFields, values, options);
 }
 
 // ---------------------------------------------------------------- filter
 
-void ConsumidorQuery::setFilter(const std::string& text) {
-    if (mode_ == Mode::Closed || !filtered()) {
-        ClientDataSet::setFilter(text);
-        return;
-    }
+void ConsumidorQuery::select(const std::string& text) {
     if (auto plan = indexedPlan(text)) {  // parses first: a bad text changes nothing
         const Mode m = plan->paged ? Mode::WholeList : Mode::Indexed;
         start(std::move(*plan), m);
@@ -354,6 +384,14 @@ void ConsumidorQuery::setFilter(const std::string& text) {
         start(wholeList(), Mode::InMemory);
         fetchAll();
     }
+}
+
+void ConsumidorQuery::setFilter(const std::string& text) {
+    if (mode_ == Mode::Closed || !filtered()) {
+        ClientDataSet::setFilter(text);
+        return;
+    }
+    select(text);
     ClientDataSet::setFilter(text);
 }
 
@@ -363,26 +401,26 @@ void ConsumidorQuery::setFiltered(bool on) {
         return;
     }
     if (on) {
-        if (auto plan = indexedPlan(filter())) {
-            const Mode m = plan->paged ? Mode::WholeList : Mode::Indexed;
-        start(std::move(*plan), m);
-        } else {
-            start(wholeList(), Mode::InMemory);
-            fetchAll();
-        }
+        select(filter());
     } else {
-        start(wholeList(), Mode::WholeList);
+        // The whole list, read when looked at: the identification switches the
+        // filter off only to set the next one.
+        defer(wholeList(), Mode::WholeList);
     }
     ClientDataSet::setFiltered(on);
 }
 
 // ---------------------------------------------------------------- paging for search screens
 
-int ConsumidorQuery::fetchedCount() const { return ClientDataSet::recordCount(); }
+int ConsumidorQuery::fetchedCount() const {
+    materialize();
+    return ClientDataSet::recordCount();
+}
 
 bool ConsumidorQuery::canFetchMore() const { return mode_ != Mode::Closed && !exhausted_; }
 
 int ConsumidorQuery::fetchMore() {
+    materialize();
     const int before = ClientDataSet::recordCount();
     fetchPageMore();
     return ClientDataSet::recordCount() - before;

@@ -226,6 +226,9 @@ TEST_P(ConsumidorQueryTest, FilterSwitchedOffAndChangedWhileOnGivesTheWholeListA
     nova.setFiltered(false);
     legado.setFiltered(false);
     EXPECT_EQ(nova.mode(), ConsumidorQuery::Mode::WholeList);
+    // Read at once, without a move: the first row of the whole list (client and consumer order).
+    EXPECT_EQ(atual(nova), "1/5");
+    EXPECT_FALSE(nova.eof());
     EXPECT_EQ(nova.recordCount(), legado.recordCount());
     EXPECT_EQ(linhas(nova), linhas(legado));
     // Reopened with the filter on, as each identification reopens the list.

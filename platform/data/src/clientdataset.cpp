@@ -286,6 +286,7 @@ void Field::setVisible(bool v) {
 }
 
 Variant Field::value() const {
+    owner_->materialize();
     const Row* r = owner_->d_->currentRow();
     if (!r || static_cast<size_t>(index_) >= r->size()) return Variant::null();
     return (*r)[static_cast<size_t>(index_)];
@@ -365,7 +366,10 @@ void ClientDataSet::setData(const DataPacket& packet) {
     d_->open(packet.fields(), packet.rows());
 }
 
-DataPacket ClientDataSet::data() const { return DataPacket(d_->defs, d_->rows); }
+DataPacket ClientDataSet::data() const {
+    materialize();
+    return DataPacket(d_->defs, d_->rows);
+}
 
 void ClientDataSet::loadFromFile(const std::string& path) { setData(loadPacketFile(path)); }
 
@@ -429,6 +433,7 @@ void ClientDataSet::next() {
 }
 
 void ClientDataSet::prior() {
+    materialize();
     d_->checkBrowse();
     if (d_->cur > 0) {
         --d_->cur;
@@ -439,10 +444,19 @@ void ClientDataSet::prior() {
     }
 }
 
-bool ClientDataSet::eof() const { return d_->eof; }
-bool ClientDataSet::bof() const { return d_->bof; }
+bool ClientDataSet::eof() const {
+    materialize();
+    return d_->eof;
+}
+bool ClientDataSet::bof() const {
+    materialize();
+    return d_->bof;
+}
 int ClientDataSet::recordCount() const { return static_cast<int>(d_->visible.size()); }
-int ClientDataSet::recNo() const { return d_->cur + 1; }
+int ClientDataSet::recNo() const {
+    materialize();
+    return d_->cur + 1;
+}
 
 void ClientDataSet::setRecNo(int n) {
     d_->checkBrowse();

@@ -33,6 +33,7 @@ public:
     void open() override;
     void close() override;
 
+    void first() override;
     void next() override;
     void last() override;
     // Exact for lists of fewer than kPageRows rows and once every row was
@@ -79,6 +80,10 @@ private:
     std::vector<platform::Row> fetchRows(bool firstPage, int pageRows);
     // Replaces the rows by the first ones of the plan.
     void start(Plan plan, Mode mode, int firstRows = kFirstPageRows);
+    // The rows of the plan, fetched when first looked at.
+    void defer(Plan plan, Mode mode);
+    void materialize() const override;
+    void select(const std::string& filterText);
     bool fetchPageMore();
     void fetchAll();
     void ensureRows(int count);
@@ -90,6 +95,7 @@ private:
     Mode mode_ = Mode::Closed;
     Plan plan_;
     bool exhausted_ = true;
+    bool pending_ = false;
     std::vector<platform::Variant> lastKey_;  // of the last candidate looked at
     std::vector<platform::db::Parameter> baseParams_;  // the values the list was opened with
     std::string lastSql_;  // the statement of the last open, and its fields

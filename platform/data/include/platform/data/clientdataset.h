@@ -170,6 +170,9 @@ protected:
     // appendRows adds rows after the last one and leaves the cursor alone.
     void replaceRows(std::vector<Row> rows);
     void appendRows(std::vector<Row> rows);
+    // Called before the current row or the cursor's state is read, for
+    // subclasses that fetch rows only when they are looked at.
+    virtual void materialize() const {}
     int heldRowCount() const;  // every row held, filtered out or not
     const Row& heldRow(int index) const;  // in the order held
 
