@@ -225,10 +225,22 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
         } else {
             exhausted_ = true;
         }
-        std::string text = "SELECT * FROM (" + sql() + ") Q WHERE ";
-        if (!plan.where.empty()) text += plan.where + " AND ";
-        text += "(Q.CDCLIENTE, Q.CDCONSUMIDOR) IN (SELECT CDCLIENTE, CDCONSUMIDOR FROM CONSUMIDOR" +
-                (window.empty() ? "" : " WHERE " + window) + limit + ") ORDER BY " + joined(plan.order);
+        const std::string keys = "SELECT CDCLIENTE, CDCONSUMIDOR FROM CONSUMIDOR" +
+                                 (window.empty() ? "" : " WHERE " + window) + limit;
+        std::string text;
+        if (connection->engine() == platform::db::Engine::PostgreSQL) {
+            // The list's statement once per candidate, by its key: left to
+            // itself the planner joins the whole list to the candidates.
+            text = "SELECT Q.* FROM (" + keys + ") K CROSS JOIN LATERAL (SELECT * FROM (" + sql() +
+                   ") Q0 WHERE Q0.CDCLIENTE = K.CDCLIENTE AND Q0.CDCONSUMIDOR = K.CDCONSUMIDOR"
+                   " OFFSET 0) Q";
+            if (!plan.where.empty()) text += " WHERE " + plan.where;
+        } else {
+            text = "SELECT * FROM (" + sql() + ") Q WHERE ";
+            if (!plan.where.empty()) text += plan.where + " AND ";
+            text += "(Q.CDCLIENTE, Q.CDCONSUMIDOR) IN (" + keys + ")";
+        }
+        text += " ORDER BY " + joined(plan.order);
         platform::db::ResultSet rs = connection->query(text, params);
         // The first rows also give the fields (declared fields keep their labels).
         if (!active()) setData(platform::DataPacket(std::move(rs.fields), {}));
