@@ -17,10 +17,10 @@ std::vector<std::string> split(const std::string& text, char sep) {
 
 }  // namespace
 
-void declaraCampos(platform::ClientDataSet& dataSet, const char* name, const char* spec) {
+void declaraCampos(platform::ClientDataSet& dataSet, const char* name, const char* lista) {
     dataSet.name = name;
     dataSet.fieldDefs().clear();
-    for (const std::string& item : split(spec, ',')) {
+    for (const std::string& item : split(lista, ',')) {
         const std::vector<std::string> p = split(item, ':');
         if (p.size() < 2 || p[1].empty())
             throw std::logic_error("bad field declaration '" + item + "' of " + name);

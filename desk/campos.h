@@ -9,6 +9,6 @@
 
 namespace desk {
 
-void declaraCampos(platform::ClientDataSet& dataSet, const char* name, const char* spec);
+void declaraCampos(platform::ClientDataSet& dataSet, const char* name, const char* lista);
 
 }  // namespace desk
