@@ -256,8 +256,12 @@ private:
         return sqlite3_total_changes64(db_) != before ? sqlite3_changes64(db_) : 0;
     }
 
-    void fetch(sqlite3_stmt* s, int columns, ResultSet& out) {
+    void fetch(sqlite3_stmt* s, int /*columnsBeforeStep*/, ResultSet& out) {
         out = ResultSet{};
+        // The first step first: a statement kept prepared is prepared again
+        // there when a table changed, and may then have other columns.
+        int rc = sqlite3_step(s);
+        const int columns = sqlite3_column_count(s);
         std::vector<DeclType> decl(columns);
         std::vector<int> storage(columns, SQLITE_NULL);  // for expression columns
         for (int c = 0; c < columns; ++c) {
@@ -267,8 +271,7 @@ private:
             f.name = n ? n : "";
             out.fields.push_back(f);
         }
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
             Row row(columns);
             for (int c = 0; c < columns; ++c) {
                 int t = sqlite3_column_type(s, c);
