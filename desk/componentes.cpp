@@ -60,7 +60,10 @@ BotaoTexto::BotaoTexto(const char* name, QWidget* parent) : QLabel(parent) {
 std::string BotaoTexto::caption() const { return valor_.toStdString(); }
 
 void BotaoTexto::setCaption(const std::string& value) {
-    valor_ = QString::fromStdString(value);
+    QString novo = QString::fromStdString(value);
+    // The same text at the same width fits as it did: measuring it again changes nothing.
+    if (ajustado_ && novo == valor_ && larguraAjustada_ == contentsRect().width() - 2 * margin()) return;
+    valor_ = std::move(novo);
     ajusta();
 }
 
@@ -74,13 +77,48 @@ void BotaoTexto::ajusta() {
     QFont f = font();
     int tamanho = kFonteTexto;
     f.setPixelSize(tamanho);
-    while (tamanho > kFonteTextoMinima && QFontMetrics(f).horizontalAdvance(valor_) > largura)
+    int avanco = QFontMetrics(f).horizontalAdvance(valor_);
+    while (tamanho > kFonteTextoMinima && avanco > largura) {
         f.setPixelSize(--tamanho);
+        avanco = QFontMetrics(f).horizontalAdvance(valor_);
+    }
     if (font().pixelSize() != tamanho) setFont(f);
-    const QFontMetrics fm(f);
-    setText(fm.horizontalAdvance(valor_) > largura ? fm.elidedText(valor_, Qt::ElideRight, largura)
-                                                   : valor_);
+    setText(avanco > largura ? QFontMetrics(f).elidedText(valor_, Qt::ElideRight, largura) : valor_);
     setToolTip(text() == valor_ ? QString() : valor_);
+    ajustado_ = true;
+    larguraAjustada_ = largura;
+}
+
+CabecalhoGrade::CabecalhoGrade(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    // As the grid's own title band.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+void CabecalhoGrade::setModel(QAbstractItemModel* model) {
+    medidas_.clear();
+    disconnect(titulosMudaram_);
+    QHeaderView::setModel(model);
+    if (model)
+        titulosMudaram_ =
+            connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { medidas_.clear(); });
+}
+
+QSize CabecalhoGrade::sectionSizeFromContents(int logicalIndex) const {
+    if (logicalIndex < 0 || !model()) return QHeaderView::sectionSizeFromContents(logicalIndex);
+    const QString titulo = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const auto i = static_cast<size_t>(logicalIndex);
+    if (i < medidas_.size() && medidas_[i].second.isValid() && medidas_[i].first == titulo)
+        return medidas_[i].second;
+    const QSize medida = QHeaderView::sectionSizeFromContents(logicalIndex);  // may polish: clears
+    if (medidas_.size() <= i) medidas_.resize(i + 1);
+    medidas_[i] = {titulo, medida};
+    return medida;
+}
+
+void CabecalhoGrade::changeEvent(QEvent* event) {
+    medidas_.clear();  // font, style, state: the titles may measure differently
+    QHeaderView::changeEvent(event);
 }
 
 Rotulo::Rotulo(const char* name, const QString& caption, QWidget* parent)

@@ -4,9 +4,12 @@
 // framed shapes. Each keeps the component name it is created with as its
 // object name, so code and tests find it by name.
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace desk {
 
@@ -50,6 +53,26 @@ class BotaoTexto : public QLabel {
   private:
     void ajusta();
     QString valor_;
+    bool ajustado_ = false;
+    int larguraAjustada_ = 0;  // the width the text was last fitted to
+};
+
+// The title band of a grid. Each title is measured once and again only when
+// the title, the font, the style or the model changes: Qt measures every title
+// after each reset of the grid's rows, though the columns stay the same.
+class CabecalhoGrade : public QHeaderView {
+    Q_OBJECT
+  public:
+    explicit CabecalhoGrade(QWidget* parent);
+    void setModel(QAbstractItemModel* model) override;
+
+  protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    mutable std::vector<std::pair<QString, QSize>> medidas_;  // by section: title and size
+    QMetaObject::Connection titulosMudaram_;
 };
 
 // A plain caption label (`lbl`). Captions are UTF-8 texts.

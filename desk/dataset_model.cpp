@@ -74,7 +74,13 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
 
 void DataSetModel::refresh() {
     const int n = dataSet_.active() ? dataSet_.recordCount() : 0;
-    if (n != rows_) {
+    if (rows_ == 0 && n > 0) {
+        // Filled from empty: the rows come as a block, so the views keep their
+        // columns (a reset makes them measure the header again).
+        beginInsertRows({}, 0, n - 1);
+        rows_ = n;
+        endInsertRows();
+    } else if (n != rows_) {
         beginResetModel();
         rows_ = n;
         endResetModel();

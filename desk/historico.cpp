@@ -270,11 +270,14 @@ void TfrmPedido::dbgHistoricoColEnter() { FGridAtivo = 1; }
 void TfrmPedido::dbgHistoricoItensColEnter() { FGridAtivo = 2; }
 
 void TfrmPedido::dtsHistoricoVendasDataChange() {
-    dbgHistorico->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Setting the policy lays the grid out again even when it does not change.
+    if (dbgHistorico->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        dbgHistorico->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void TfrmPedido::dtsHistItemVendasDataChange() {
-    dbgHistoricoItens->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (dbgHistoricoItens->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        dbgHistoricoItens->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void TfrmPedido::dxfRolaCimaClick() {

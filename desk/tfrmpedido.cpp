@@ -53,6 +53,7 @@ QTableView* grade(const char* name, QWidget* parent) {
     g->setObjectName(QString::fromLatin1(name));
     g->setFrameShape(QFrame::NoFrame);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setHorizontalHeader(new CabecalhoGrade(g));
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(20);
     g->horizontalHeader()->setHighlightSections(false);

@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include "desk/componentes.h"
 #include "desk/tfrmpedido.h"
 
 namespace {
@@ -164,6 +166,34 @@ TEST(Frame, GridsHaveTheirColumnsTitlesAndWidths) {
     EXPECT_EQ(frm.dbgHistorico->selectionBehavior(), QAbstractItemView::SelectItems);
     EXPECT_EQ(frm.dbgHistoricoItens->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(frm.dbgRecebe->selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+// Grid titles are measured once, and again when a title, the font or the model changes.
+TEST(Frame, GridTitlesAreMeasuredAgainWhenTheyChange) {
+    QTableView grade;
+    auto* cabecalho = new desk::CabecalhoGrade(&grade);
+    grade.setHorizontalHeader(cabecalho);
+    QStandardItemModel curto(0, 1), longo(0, 1);
+    curto.setHorizontalHeaderLabels({QStringLiteral("A")});
+    longo.setHorizontalHeaderLabels({QStringLiteral("Um título bem mais comprido")});
+    grade.setModel(&curto);
+    const int a = cabecalho->sectionSizeHint(0);
+    EXPECT_EQ(cabecalho->sectionSizeHint(0), a);
+
+    curto.setHeaderData(0, Qt::Horizontal, QStringLiteral("Um título bem mais comprido"));
+    const int comprido = cabecalho->sectionSizeHint(0);
+    EXPECT_GT(comprido, a);
+
+    QFont maior = cabecalho->font();
+    maior.setPixelSize(40);
+    cabecalho->setFont(maior);
+    EXPECT_GT(cabecalho->sectionSizeHint(0), comprido);
+
+    cabecalho->setFont(QFont());
+    grade.setModel(&longo);
+    curto.setHeaderData(0, Qt::Horizontal, QStringLiteral("A"));
+    grade.setModel(&curto);
+    EXPECT_EQ(cabecalho->sectionSizeHint(0), a);
 }
 
 }  // namespace

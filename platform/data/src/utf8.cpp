@@ -113,21 +113,17 @@ bool isValid(std::string_view s) {
 std::string toLower(std::string_view s) { return mapLatin(s, lowerCp); }
 std::string toUpper(std::string_view s) { return mapLatin(s, upperCp); }
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    // Field names are plain ASCII: compared in place, without building two texts.
-    bool ascii = true;
-    for (unsigned char c : a) ascii = ascii && c < 0x80;
-    for (unsigned char c : b) ascii = ascii && c < 0x80;
-    if (ascii) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-            if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-            if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-            if (x != y) return false;
-        }
-        return true;
+    // Field names are plain ASCII: compared in place, in one pass, without building two texts.
+    // Lower-casing keeps the byte length, so texts of different lengths never match.
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80) return toLower(a) == toLower(b);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return false;
     }
-    return toLower(a) == toLower(b);
+    return true;
 }
 
 }  // namespace platform::utf8
