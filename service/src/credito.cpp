@@ -12,9 +12,9 @@
 #include "host/consiste.h"
 #include "host/proxcodigo.h"
 #include "host/services.h"
+#include "platform/data/format.h"
 #include "service/exports.h"
 #include "service/statements.h"
-#include "platform/data/format.h"
 
 namespace {
 
@@ -36,12 +36,14 @@ const service::StatementTexts textos{
      "SELECT CDCLIENTE, IDORIGVENDA, CDTABEPREC, IDALTPRECO, CDGRPRODPDV, IDUTSUBTCONS, CDCCUSCLIE,"
      " IDUTCONFCADCONS FROM PARAVEND WHERE CDFILIAL = :P_CDFILIAL"},
     {"acmCriaMovCaixa",
-     "INSERT INTO MOVCAIXA (CDFILIAL, CDCAIXA, DTABERCAIX, NRSEQUMOVI, NRSEQUMOVIMSDE, IDTIPOMOVIVE,"
+     "INSERT INTO MOVCAIXA (CDFILIAL, CDCAIXA, DTABERCAIX, NRSEQUMOVI, NRSEQUMOVIMSDE, "
+     "IDTIPOMOVIVE,"
      " DSMOVIVEND, VRMOVIVEND, NRSEQVENDA, CDTIPORECE, DTHRINCMOV, NMTIPORECEORIG, CDCLIENTE,"
      " DTMOVIMCAIXA, CDAGECHEQVEN, CDBANCHEQVEN, CDCNTCHEQVEN, NRCHEQUEVEND, NRCARTBANCO,"
      " CDNSUHOSTTEF, VRMOVIVEOUT, VRCOTINDOUT, DTDEPCHEQVEN, NRSERCAIXADOCNF, NRSEQCAIXADOCNF)"
      " VALUES (:CDFILIAL, :CDCAIXA, :DTABERCAIX, :NRSEQUMOVI, :NRSEQUMOVIMSDE, :IDTIPOMOVIVE,"
-     " :DSMOVIVEND, :VRMOVIVEND, :NRSEQVENDA, :CDTIPORECE, :DTHRINCMOV, :NMTIPORECEORIG, :CDCLIENTE,"
+     " :DSMOVIVEND, :VRMOVIVEND, :NRSEQVENDA, :CDTIPORECE, :DTHRINCMOV, :NMTIPORECEORIG, "
+     ":CDCLIENTE,"
      " :DTMOVIMCAIXA, :CDAGECHEQVEN, :CDBANCHEQVEN, :CDCNTCHEQVEN, :NRCHEQUEVEND, :NRCARTBANCO,"
      " :CDNSUHOSTTEF, :VRMOVIVEOUT, :VRCOTINDOUT, :DTDEPCHEQVEN, NULL, NULL)"},
     // The line's moment is the database's own clock, to the second.
@@ -64,7 +66,7 @@ std::string mascaraCartao(const std::string& numero) {
 
 // Binds values and logs each one as "NAME: value", in binding order.
 class Parametros {
-public:
+  public:
     void texto(const std::string& nome, const std::string& valor) { add(nome, valor, valor); }
     void textoLog(const std::string& nome, const std::string& valor, const std::string& log) {
         add(nome, valor, log);
@@ -81,7 +83,7 @@ public:
     void semLog(const std::string& nome, const Valor& valor) { binds_.emplace_back(nome, valor); }
     const Binds& binds() const { return binds_; }
 
-private:
+  private:
     void add(const std::string& nome, const Valor& valor, const std::string& log) {
         binds_.emplace_back(nome, valor);
         LogCompraCred(nome + ": " + log);
@@ -103,7 +105,8 @@ std::filesystem::path pastaDoLog() {
 }
 
 std::string proximoNumero(const std::string& numero, int largura) {
-    if (numero.empty()) throw std::runtime_error("Sem número de movimento de caixa para a compra de crédito.");
+    if (numero.empty())
+        throw std::runtime_error("Sem número de movimento de caixa para a compra de crédito.");
     return numeroComZeros(Variant(numero).asInteger() + 1, largura);
 }
 
@@ -130,7 +133,8 @@ void EvoluiSaldo(const std::string& cdCliente, const std::string& cdConsumidor,
     for (familias.first(); !familias.eof(); familias.next()) {
         proc.paramByName("P_CDCLIENTE").setAsString(cdCliente);
         proc.paramByName("P_CDCONSUMIDOR").setAsString(cdConsumidor);
-        proc.paramByName("P_CDFAMILISALD").setAsString(familias.fieldByName("CDFAMILISALD").asString());
+        proc.paramByName("P_CDFAMILISALD")
+            .setAsString(familias.fieldByName("CDFAMILISALD").asString());
         proc.paramByName("P_DTINIEVOLUCAO").setAsDateTime(dtInicio);
         proc.execProc();
     }
@@ -156,7 +160,8 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
         {
             host::TdtmQorProxCodigo numeracao(conexao());
             LogCompraCred("Criou a proximo codigo");
-            LogCompraCred("PrxMovCaixa " + cdFilial + cdCaixa + platform::DateTimeToStr(dtAberCaix));
+            LogCompraCred("PrxMovCaixa " + cdFilial + cdCaixa +
+                          platform::DateTimeToStr(dtAberCaix));
             try {
                 nrMov = numeracao.PrxMovCaixa(cdFilial, cdCaixa, dtAberCaix,
                                               linhas.active() ? linhas.recordCount() : 0);
@@ -180,7 +185,8 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
         if (linhas.active()) {
             for (linhas.first(); !linhas.eof(); linhas.next()) {
                 if (nrMov.empty())
-                    throw std::runtime_error("Sem número de movimento de caixa para a compra de crédito.");
+                    throw std::runtime_error(
+                        "Sem número de movimento de caixa para a compra de crédito.");
                 LogCompraCred("Passagem de parametros para o acmCriaMovCaixa");
                 const double valor = linhas.fieldByName("VRMOVIVEND").asFloat();
                 Parametros mov;
@@ -190,7 +196,8 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                 mov.texto("NRSEQUMOVI", nrMov);
                 mov.semLog("NRSEQUMOVIMSDE", nrMov);
                 mov.texto("IDTIPOMOVIVE", campoTexto(linhas, "IDTIPOMOVIVE"));
-                mov.texto("DSMOVIVEND", recarga ? "RECARGA TORVALINE" : campoTexto(linhas, "DSMOVIVEND"));
+                mov.texto("DSMOVIVEND",
+                          recarga ? "RECARGA TORVALINE" : campoTexto(linhas, "DSMOVIVEND"));
                 mov.numero("VRMOVIVEND", valor);
                 mov.textoLog("NRSEQVENDA", "", "vazio");
                 mov.texto("CDTIPORECE", campoTexto(linhas, "CDTIPORECE"));
@@ -259,8 +266,9 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
             etapa = "adqMinDtMovExtCons";
             Query& minimo = service::instance().adqMinDtMovExtCons;
             abre(minimo, {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
-            const DateTime inicio =
-                minimo.isEmpty() ? DateTime() : comoDataHora(minimo.fieldByName("DTMOVEXTCONS").value());
+            const DateTime inicio = minimo.isEmpty()
+                                        ? DateTime()
+                                        : comoDataHora(minimo.fieldByName("DTMOVEXTCONS").value());
             if (idSaldoHost == "S") {
                 etapa = "AtuSaldoExtCons";
                 host::hbq00002().AtuSaldoExtCons(cdFilial, cdCliente, cdConsumidor);
@@ -284,7 +292,8 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
             // After the commit the purchase is stored: say so, so that nobody
             // records it a second time.
             LogCompraCred(gravada ? "Except : Result recebe False - compra GRAVADA (CommitTrans "
-                                    "feito); falhou a etapa " + etapa + "; não gravar de novo"
+                                    "feito); falhou a etapa " +
+                                        etapa + "; não gravar de novo"
                                   : "Except : Result recebe False");
         } catch (const std::exception&) {
         }

@@ -13,7 +13,8 @@ namespace {
 using namespace service::escrita;
 
 const service::StatementTexts textos{
-    {"adqSubGrProd", "SELECT CDGRUPPROD, CDSUBGRPROD FROM PRSUBGRPROD WHERE CDPRODUTO = :P_CDPRODUTO"},
+    {"adqSubGrProd",
+     "SELECT CDGRUPPROD, CDSUBGRPROD FROM PRSUBGRPROD WHERE CDPRODUTO = :P_CDPRODUTO"},
     {"adqDescQtdeSub",
      "SELECT CDGRUPPROD, CDSUBGRPROD, QTINICIALFX, QTFINALFX, QTPERCDESC FROM DESCQTDESUB"
      " WHERE CDSUBGRPROD = :P_CDSUBGRPROD AND CDGRUPPROD = :P_CDGRUPPROD"},
@@ -48,9 +49,9 @@ Variant setDescQtdeSub(const std::string& cdFilial, const std::string& nrVendaRe
                        const std::string& nrComanda, double vrDesconto) {
     try {
         executa(service::instance().acmUpdDescQtdeSub, {{"P_VRDESCOMANDA", Valor::num(vrDesconto)},
-                                  {"P_CDFILIAL", cdFilial},
-                                  {"P_NRVENDAREST", nrVendaRest},
-                                  {"P_NRCOMANDA", nrComanda}});
+                                                        {"P_CDFILIAL", cdFilial},
+                                                        {"P_NRVENDAREST", nrVendaRest},
+                                                        {"P_NRCOMANDA", nrComanda}});
         return Variant();
     } catch (const std::exception& e) {
         return Variant(textoDaFalha(e));

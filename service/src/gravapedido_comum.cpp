@@ -41,10 +41,18 @@ void liga(platform::db::Parameters& params, const Binds& binds) {
     for (const auto& [nome, valor] : binds) {
         platform::db::Parameter& p = params.paramByName(nome);
         switch (valor.tipo) {
-        case Valor::Tipo::Texto: p.setAsString(valor.texto); break;
-        case Valor::Tipo::Numero: p.setAsFloat(valor.numero); break;
-        case Valor::Tipo::DataHora: p.setAsDateTime(valor.dataHora); break;
-        case Valor::Tipo::Nulo: p.setNull(); break;
+            case Valor::Tipo::Texto:
+                p.setAsString(valor.texto);
+                break;
+            case Valor::Tipo::Numero:
+                p.setAsFloat(valor.numero);
+                break;
+            case Valor::Tipo::DataHora:
+                p.setAsDateTime(valor.dataHora);
+                break;
+            case Valor::Tipo::Nulo:
+                p.setNull();
+                break;
         }
     }
 }

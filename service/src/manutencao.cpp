@@ -4,9 +4,9 @@
 #include <string>
 
 #include "gravapedido_comum.h"
+#include "platform/data/format.h"
 #include "service/exports.h"
 #include "service/statements.h"
-#include "platform/data/format.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ const service::StatementTexts textos{
      "UPDATE COMANDAVEN SET CDPAIS = :P_CDPAIS, SGESTADO = :P_SGESTADO,"
      " CDMUNICIPIO = :P_CDMUNICIPIO, NRCEPCONSCOMAND = :P_NRCEPCONSCOMAND, CDBAIRRO = :P_CDBAIRRO,"
      " DSENDECONSCOMAN = :P_DSENDECONSCOMAN, DSCOMPLENDCOCOM = :P_DSCOMPLENDCOCOM,"
-     " DSREFENDCONSCOM = :P_DSREFENDCONSCOM, NRENDECONSCOMAN = :P_NRENDECONSCOMAN" + chave},
+     " DSREFENDCONSCOM = :P_DSREFENDCONSCOM, NRENDECONSCOMAN = :P_NRENDECONSCOMAN" +
+         chave},
     {"adqVerificaStatus2",
      "SELECT IDSTPRCOMVEN FROM ITCOMANDAVEN" + chave + " AND IDSTPRCOMVEN IN ('2', '3')"},
     {"adqVerificaStatus",
@@ -80,7 +81,8 @@ std::string pedidoNaoConfere(const std::string& filial, const std::string& pedid
 
 DateTime leData(const std::string& texto, bool comHora) {
     DateTime d;
-    const bool ok = comHora ? platform::TryStrToDateTime(texto, d) : platform::TryStrToDate(texto, d);
+    const bool ok =
+        comHora ? platform::TryStrToDateTime(texto, d) : platform::TryStrToDate(texto, d);
     if (!ok)
         throw std::runtime_error(std::string(comHora ? "Data e hora de entrega inválida: \""
                                                      : "Data de entrega inválida: \"") +
@@ -98,18 +100,19 @@ Variant alteraEndEntrega(const std::string& cdFilial, const std::string& nrVenda
         ClientDataSet& end = service::instance().cdsEndereco;
         carregaBuffer(end, endereco);
         tx.begin();
-        executa(service::instance().acmUpdEndEntr, {{"P_CDPAIS", campoTexto(end, "CDPAIS")},
-                              {"P_SGESTADO", campoTexto(end, "SGESTADO")},
-                              {"P_CDMUNICIPIO", campoTexto(end, "CDMUNICIPIO")},
-                              {"P_NRCEPCONSCOMAND", campoTexto(end, "NRCEPCONSCOMAND")},
-                              {"P_CDBAIRRO", campoTexto(end, "CDBAIRRO")},
-                              {"P_DSENDECONSCOMAN", campoTexto(end, "DSENDECONS")},
-                              {"P_DSCOMPLENDCOCOM", campoTexto(end, "DSCOMPLENDECONS")},
-                              {"P_DSREFENDCONSCOM", campoTexto(end, "DSREFENDECONS")},
-                              {"P_NRENDECONSCOMAN", campoTexto(end, "NRENDECONS")},
-                              {"P_CDFILIAL", cdFilial},
-                              {"P_NRVENDAREST", nrVendaRest},
-                              {"P_NRCOMANDA", nrComanda}});
+        executa(service::instance().acmUpdEndEntr,
+                {{"P_CDPAIS", campoTexto(end, "CDPAIS")},
+                 {"P_SGESTADO", campoTexto(end, "SGESTADO")},
+                 {"P_CDMUNICIPIO", campoTexto(end, "CDMUNICIPIO")},
+                 {"P_NRCEPCONSCOMAND", campoTexto(end, "NRCEPCONSCOMAND")},
+                 {"P_CDBAIRRO", campoTexto(end, "CDBAIRRO")},
+                 {"P_DSENDECONSCOMAN", campoTexto(end, "DSENDECONS")},
+                 {"P_DSCOMPLENDCOCOM", campoTexto(end, "DSCOMPLENDECONS")},
+                 {"P_DSREFENDCONSCOM", campoTexto(end, "DSREFENDECONS")},
+                 {"P_NRENDECONSCOMAN", campoTexto(end, "NRENDECONS")},
+                 {"P_CDFILIAL", cdFilial},
+                 {"P_NRVENDAREST", nrVendaRest},
+                 {"P_NRCOMANDA", nrComanda}});
         tx.commit();
     } catch (const std::exception& e) {
         result = Variant(textoDaFalha(e));
@@ -123,14 +126,13 @@ Variant setStatusPedidos(const std::string& cdFilial, const std::string& nrVenda
     Variant result = Variant(std::string());
     try {
         service::instance().StartTrans();
-        const Binds tabela = {{"P_CDFILIAL", cdFilial},
-                             {"P_NRVENDAREST", nrVendaRest},
-                             {"P_NRCOMANDA", nrComanda}};
+        const Binds tabela = {
+            {"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}, {"P_NRCOMANDA", nrComanda}};
         auto status = [&](const char* valor) {
             executa(service::instance().acmUpdComandaAux, {{"P_IDSTCOMANDA", valor},
-                                     {"P_CDFILIAL", cdFilial},
-                                     {"P_NRVENDAREST", nrVendaRest},
-                                     {"P_NRCOMANDA", nrComanda}});
+                                                           {"P_CDFILIAL", cdFilial},
+                                                           {"P_NRVENDAREST", nrVendaRest},
+                                                           {"P_NRCOMANDA", nrComanda}});
         };
         Query& comProducao = service::instance().adqVerificaStatus2;
         abre(comProducao, tabela);
@@ -183,12 +185,13 @@ Variant setComandaVen(const std::string& cdFilial, const std::string& cdLoja,
     Variant result = Variant(std::string());
     try {
         service::instance().StartTrans();
-        executa(service::instance().acmUpdComandaVen, {{"P_IDRETBALLOJA", idRetBalLoja},
-                                 {"P_VRACRCOMANDA", Valor::num(vrTaxaEntrega)},
-                                 {"P_CDFILIAL", cdFilial},
-                                 {"P_CDLOJA", cdLoja},
-                                 {"P_NRCOMANDA", nrComanda},
-                                 {"P_NRVENDAREST", nrVendaRest}});
+        executa(service::instance().acmUpdComandaVen,
+                {{"P_IDRETBALLOJA", idRetBalLoja},
+                 {"P_VRACRCOMANDA", Valor::num(vrTaxaEntrega)},
+                 {"P_CDFILIAL", cdFilial},
+                 {"P_CDLOJA", cdLoja},
+                 {"P_NRCOMANDA", nrComanda},
+                 {"P_NRVENDAREST", nrVendaRest}});
         service::instance().CommitTrans();
     } catch (const std::exception& e) {
         if (rdmVendas) rdmVendas->RollbackTrans();
@@ -202,10 +205,10 @@ Variant setAlteraOrigemPed(const std::string& cdFilial, const std::string& cdLoj
                            const std::string& idOrgCmdVenda) {
     try {
         executa(service::instance().acmUpdOrigemPed, {{"P_IDORGCMDVENDA", idOrgCmdVenda},
-                                {"P_CDFILIAL", cdFilial},
-                                {"P_CDLOJA", cdLoja},
-                                {"P_NRVENDAREST", nrVendaRest},
-                                {"P_NRCOMANDA", nrComanda}});
+                                                      {"P_CDFILIAL", cdFilial},
+                                                      {"P_CDLOJA", cdLoja},
+                                                      {"P_NRVENDAREST", nrVendaRest},
+                                                      {"P_NRCOMANDA", nrComanda}});
         return Variant(std::string());
     } catch (const std::exception& e) {
         return Variant(textoDaFalha(e));
@@ -217,10 +220,10 @@ Variant setAlteraNumPed(const std::string& cdFilial, const std::string& cdLoja,
                         const std::string& dsComanda) {
     try {
         executa(service::instance().acmUpdNumPed, {{"P_DSCOMANDA", dsComanda},
-                             {"P_CDFILIAL", cdFilial},
-                             {"P_CDLOJA", cdLoja},
-                             {"P_NRVENDAREST", nrVendaRest},
-                             {"P_NRCOMANDA", nrComanda}});
+                                                   {"P_CDFILIAL", cdFilial},
+                                                   {"P_CDLOJA", cdLoja},
+                                                   {"P_NRVENDAREST", nrVendaRest},
+                                                   {"P_NRCOMANDA", nrComanda}});
         return Variant(std::string());
     } catch (const std::exception& e) {
         return Variant(textoDaFalha(e));
@@ -246,10 +249,10 @@ Variant alteraOrigemVenda(const std::string& cdFilial, const std::string& cdLoja
     try {
         service::instance().StartTrans();
         executa(service::instance().acmUpdItComandaVen, {{"P_IDORIGEMVENDA", idOrigemVenda},
-                                   {"P_CDFILIAL", cdFilial},
-                                   {"P_CDLOJA", cdLoja},
-                                   {"P_NRCOMANDA", nrComanda},
-                                   {"P_NRVENDAREST", nrVendaRest}});
+                                                         {"P_CDFILIAL", cdFilial},
+                                                         {"P_CDLOJA", cdLoja},
+                                                         {"P_NRCOMANDA", nrComanda},
+                                                         {"P_NRVENDAREST", nrVendaRest}});
         service::instance().CommitTrans();
     } catch (const std::exception& e) {
         if (rdmVendas) rdmVendas->RollbackTrans();
@@ -275,12 +278,15 @@ Variant setCancelaPedido(const std::string& cdFilial, const std::string& nrVenda
         cabeca.setSQL(kCabecalhoDoPedido);
         abre(cabeca, cabecalho);
         const bool confere = !cabeca.isEmpty();
-        if (!confere) throw std::runtime_error(pedidoNaoConfere(cdFilial, nrVendaRest, cdCliente, cdConsumidor));
+        if (!confere)
+            throw std::runtime_error(
+                pedidoNaoConfere(cdFilial, nrVendaRest, cdCliente, cdConsumidor));
         executa(service::instance().acmCancItComandaVen, pedido);
         executa(service::instance().acmCancComandaVen, pedido);
         executa(service::instance().acmCancMovCaixaDlv, pedido);
         if (executa(service::instance().acmCancVendaRest, cabecalho) == 0)
-            throw std::runtime_error(pedidoNaoConfere(cdFilial, nrVendaRest, cdCliente, cdConsumidor));
+            throw std::runtime_error(
+                pedidoNaoConfere(cdFilial, nrVendaRest, cdCliente, cdConsumidor));
         tx.commit();
     } catch (const std::exception& e) {
         result = Variant(textoDaFalha(e));
@@ -302,7 +308,8 @@ Variant setAlteraPedido(const std::string& cdFilial, const std::string& /*texto*
         carregaBuffer(rdm.cdsMovCaixa2, itens);
         carregaBuffer(rdm.cdsEndereco, endereco);
         carregaBuffer(rdm.cdsMovCaixa, pagamentos);
-        gravaLinhasPagamento(rdm.cdsMovCaixa, cdFilial, nrVendaRest, cdCliente, cdConsumidor, cdCaixa);
+        gravaLinhasPagamento(rdm.cdsMovCaixa, cdFilial, nrVendaRest, cdCliente, cdConsumidor,
+                             cdCaixa);
         tx.commit();
     } catch (const std::exception& e) {
         result = Variant(textoDaFalha(e));

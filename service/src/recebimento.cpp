@@ -24,10 +24,11 @@ const service::StatementTexts linhas{
 };
 }  // namespace
 
-void gravaLinhasPagamento(ClientDataSet& linhas, const std::string& filial, const std::string& pedido,
-                          const std::string& cliente, const std::string& consumidor,
-                          const std::string& caixa) {
-    executa(service::instance().acmCancMovCaixaDlv, {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
+void gravaLinhasPagamento(ClientDataSet& linhas, const std::string& filial,
+                          const std::string& pedido, const std::string& cliente,
+                          const std::string& consumidor, const std::string& caixa) {
+    executa(service::instance().acmCancMovCaixaDlv,
+            {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
     if (!linhas.active() || linhas.isEmpty()) return;
     int64_t numero = 1;
     for (linhas.first(); !linhas.eof(); linhas.next(), ++numero) {
@@ -79,7 +80,8 @@ const service::StatementTexts textos{
      "SELECT SUM(TRUNC(CAST(I.QTPRODCOMVEN * I.VRPRECCOMVEN AS NUMERIC), 2)"
      " - COALESCE(I.VRDESCCOMVEN, 0) + COALESCE(I.VRACRCOMVEN, 0)) AS VRTOTAL"
      " FROM ITCOMANDAVEN I"
-     " WHERE I.CDFILIAL = :P_CDFILIAL AND I.NRVENDAREST = :P_NRVENDAREST AND I.IDSTPRCOMVEN <> '6'"},
+     " WHERE I.CDFILIAL = :P_CDFILIAL AND I.NRVENDAREST = :P_NRVENDAREST AND I.IDSTPRCOMVEN <> "
+     "'6'"},
     {"adqTotalPagto",
      "SELECT SUM(VRMOVIVENDDLV) AS VRTOTAL FROM MOVCAIXADLV"
      " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND IDTIPOMOVIVEDLV <> 'S'"},
@@ -88,8 +90,7 @@ const service::StatementTexts textos{
      " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND IDTIPOMOVIVEDLV = 'S'"},
     // Only trailing blanks are removed and only a missing fiscal description
     // falls back to the type's name, on both engines.
-    {"adqTipoRece", "assTipoRece",
-     kTipoRece, kTipoRece},
+    {"adqTipoRece", "assTipoRece", kTipoRece, kTipoRece},
     {"adqMaxMovCaixaDlv",
      "SELECT MAX(NRSEQMOVDLV) AS NRSEQMOVDLV FROM MOVCAIXADLV"
      " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST"},
@@ -123,16 +124,18 @@ bool VendaOk_ComRecebimento(const std::string& cdFilial, const std::string& nrVe
     try {
         const double itens = somaDe(service::instance().adqTotalVenda, cdFilial, nrVendaRest);
         const double totalVenda = host::Trunc2(itens + vrTaxaEntrega - vrDesconto);
-        const double totalPago = host::Trunc2(somaDe(service::instance().adqTotalPagto, cdFilial, nrVendaRest));
+        const double totalPago =
+            host::Trunc2(somaDe(service::instance().adqTotalPagto, cdFilial, nrVendaRest));
         if (totalVenda > totalPago) {
-            executa(service::instance().acmCancMovCaixaDlv, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
+            executa(service::instance().acmCancMovCaixaDlv,
+                    {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
             return false;
         }
         // Both totals hold whole cents; rounding keeps the change exact.
         const double troco = std::round((totalPago - totalVenda) * 100.0) / 100.0;
         executa(service::instance().acmAlteraTroco, {{"P_VRMOVIVENDDLV", Valor::num(troco)},
-                               {"P_CDFILIAL", cdFilial},
-                               {"P_NRVENDAREST", nrVendaRest}});
+                                                     {"P_CDFILIAL", cdFilial},
+                                                     {"P_NRVENDAREST", nrVendaRest}});
         return true;
     } catch (const std::exception& e) {
         host::Mensagem(textoDaFalha(e), "", "N", "N", 3, "", "", 0, nullptr);
@@ -180,24 +183,26 @@ Variant setRecebimentoEnc(const Variant& pagamentos, const std::string& cdFilial
 
         Query& q = service::instance().adqMaxMovCaixaDlv;
         abre(q, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
-        const std::string maior = q.isEmpty() ? std::string() : q.fieldByName("NRSEQMOVDLV").asString();
+        const std::string maior =
+            q.isEmpty() ? std::string() : q.fieldByName("NRSEQMOVDLV").asString();
         int64_t numero = maior.empty() ? 1 : Variant(maior).asInteger() + 1;
 
         if (linhas.active()) {
             for (linhas.first(); !linhas.eof(); linhas.next(), ++numero) {
-                executa(service::instance().acmCriaMovCaixaEnc,
-                        {{"P_CDFILIAL", cdFilial},
-                         {"P_NRVENDAREST", nrVendaRest},
-                         {"P_NRSEQMOVDLV", numeroComZeros(numero, 10)},
-                         {"P_IDTIPOMOVIVEDLV", campoTexto(linhas, "IDTIPOMOVIVE")},
-                         {"P_VRMOVIVENDDLV", Valor::num(linhas.fieldByName("VRMOVIVEND").asFloat())},
-                         {"P_CDTIPORECE", campoTexto(linhas, "CDTIPORECE")},
-                         {"P_CDCLIENTE", cdCliente},
-                         {"P_CDCONSUMIDOR", cdConsumidor},
-                         {"P_NRCARTBANCODLV", campoTexto(linhas, "NRCARTBANCO")},
-                         {"P_CDNSUTEFDLV", campoTexto(linhas, "CDNSUHOSTTEF")},
-                         {"P_NRAUTORIZATEFDLV", campoTexto(linhas, "NRAUTORIZATEF")},
-                         {"P_CDCAIXA", cdCaixa}});
+                executa(
+                    service::instance().acmCriaMovCaixaEnc,
+                    {{"P_CDFILIAL", cdFilial},
+                     {"P_NRVENDAREST", nrVendaRest},
+                     {"P_NRSEQMOVDLV", numeroComZeros(numero, 10)},
+                     {"P_IDTIPOMOVIVEDLV", campoTexto(linhas, "IDTIPOMOVIVE")},
+                     {"P_VRMOVIVENDDLV", Valor::num(linhas.fieldByName("VRMOVIVEND").asFloat())},
+                     {"P_CDTIPORECE", campoTexto(linhas, "CDTIPORECE")},
+                     {"P_CDCLIENTE", cdCliente},
+                     {"P_CDCONSUMIDOR", cdConsumidor},
+                     {"P_NRCARTBANCODLV", campoTexto(linhas, "NRCARTBANCO")},
+                     {"P_CDNSUTEFDLV", campoTexto(linhas, "CDNSUHOSTTEF")},
+                     {"P_NRAUTORIZATEFDLV", campoTexto(linhas, "NRAUTORIZATEF")},
+                     {"P_CDCAIXA", cdCaixa}});
             }
         }
         tx.commit();
