@@ -9,14 +9,16 @@ DataSetModel::DataSetModel(platform::ClientDataSet& dataSet, QObject* parent)
 
 void DataSetModel::reload() {
     beginResetModel();
-    columns_.clear();
-    rows_ = 0;
-    if (dataSet_.active()) {
-        for (int i = 0; i < dataSet_.fieldCount(); ++i)
-            if (dataSet_.field(i).visible()) columns_.push_back(i);
-        rows_ = dataSet_.recordCount();
-    }
+    readColumns();
+    rows_ = dataSet_.active() ? dataSet_.recordCount() : 0;
     endResetModel();
+}
+
+void DataSetModel::readColumns() {
+    columns_.clear();
+    if (!dataSet_.active()) return;
+    for (int i = 0; i < dataSet_.fieldCount(); ++i)
+        if (dataSet_.field(i).visible()) columns_.push_back(i);
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }

@@ -23,7 +23,9 @@ class DataSetModel : public QAbstractTableModel {
     void reload();
     int fieldIndex(int column) const { return columns_.at(static_cast<size_t>(column)); }
 
-  private:
+  protected:
+    void readColumns();  // the visible fields, in order
+
     platform::ClientDataSet& dataSet_;
     std::vector<int> columns_;  // data-set field index of each visible column
     int rows_ = 0;

@@ -6,9 +6,11 @@
 namespace app {
 
 PesquisaModel::PesquisaModel(platform::ClientDataSet& dataSet, platform::PagedRows& rows, QObject* parent)
-    : QAbstractTableModel(parent), dataSet_(dataSet), paged_(rows) {
-    readColumns();
+    : DataSetModel(dataSet, parent), paged_(rows) {
+    // The rows are those fetched so far; more come as the view scrolls.
+    beginResetModel();
     rows_ = dataSet_.active() ? paged_.fetchedCount() : 0;
+    endResetModel();
 }
 
 platform::PagedRows* PesquisaModel::pagedRowsOf(platform::ClientDataSet& dataSet) {
@@ -30,39 +32,6 @@ bool PesquisaModel::lido(const std::function<void()>& leitura) {
         }
         return false;
     }
-}
-
-void PesquisaModel::readColumns() {
-    columns_.clear();
-    if (!dataSet_.active()) return;
-    for (int i = 0; i < dataSet_.fieldCount(); ++i)
-        if (dataSet_.field(i).visible()) columns_.push_back(i);
-}
-
-int PesquisaModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-
-int PesquisaModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
-}
-
-QVariant PesquisaModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_ || index.column() >= columnCount()) return {};
-    const int field = columns_[static_cast<size_t>(index.column())];
-    if (role == Qt::DisplayRole)
-        return QString::fromStdString(dataSet_.displayTextAt(index.row(), field));
-    if (role == Qt::TextAlignmentRole) {
-        const auto type = dataSet_.field(field).dataType();
-        if (type == platform::FieldType::Float || type == platform::FieldType::Integer)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return {};
-}
-
-QVariant PesquisaModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Vertical) return section + 1;
-    if (section < 0 || section >= columnCount()) return {};
-    return QString::fromStdString(dataSet_.field(columns_[static_cast<size_t>(section)]).displayLabel());
 }
 
 bool PesquisaModel::canFetchMore(const QModelIndex& parent) const {

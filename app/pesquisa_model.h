@@ -3,16 +3,16 @@
 // (the consumer list of a branch, of any size): the rows fetched so far, more
 // as the view scrolls to the end, and narrowing by typed text done by the data
 // set itself. The data set is not owned.
-#include <QAbstractTableModel>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/dataset_model.h"
 #include "platform/data/clientdataset.h"
 
 namespace app {
 
-class PesquisaModel : public QAbstractTableModel {
+class PesquisaModel : public DataSetModel {
     Q_OBJECT
   public:
     PesquisaModel(platform::ClientDataSet& dataSet, platform::PagedRows& rows, QObject* parent = nullptr);
@@ -21,11 +21,6 @@ class PesquisaModel : public QAbstractTableModel {
     // sets, and filtered ones (the filter chose their rows), are searched in memory.
     static platform::PagedRows* pagedRowsOf(platform::ClientDataSet& dataSet);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
@@ -34,13 +29,9 @@ class PesquisaModel : public QAbstractTableModel {
     const std::string& narrowedBy() const { return narrowedBy_; }
 
   private:
-    void readColumns();
     bool lido(const std::function<void()>& leitura);
 
-    platform::ClientDataSet& dataSet_;
     platform::PagedRows& paged_;
-    std::vector<int> columns_;  // data-set field index of each visible column
-    int rows_ = 0;
     std::string narrowedBy_;
     bool fetching_ = false;
     bool falhou_ = false;
