@@ -12,12 +12,7 @@ void createDemoDatabase(platform::db::Connection& db, const Progress& progress) 
         schema::createSchema(db, false);
     }
     progress(2, 9, "Carregando os dados de demonstração");
-    auto rs = db.query("SELECT COUNT(*) FROM FILIAL WHERE CDFILIAL = :P_CDFILIAL", {[] {
-                           platform::db::Parameter p;
-                           p.name = "P_CDFILIAL";
-                           p.setAsString(schema::kDemoFilial);
-                           return p;
-                       }()});
+    auto rs = db.query("SELECT COUNT(*) FROM FILIAL WHERE CDFILIAL = :P_CDFILIAL", {platform::db::Parameter::text("P_CDFILIAL", schema::kDemoFilial)});
     if (rs.rows.empty() || rs.rows.front()[0].asInteger() == 0) schema::loadDemo(db);
 }
 

@@ -13,6 +13,9 @@ const char* const kParametrosFile = "PARAMETROSQOR.CDS";
 
 namespace {
 
+using platform::db::Parameter;
+
+
 using platform::DataPacket;
 using platform::FieldDef;
 using platform::FieldType;
@@ -27,13 +30,6 @@ std::string first(platform::db::Connection& db, const std::string& sql,
     auto rs = db.query(sql, params);
     if (rs.rows.empty() || rs.rows.front().empty() || rs.rows.front()[0].isEmpty()) return fallback;
     return rs.rows.front()[0].asString();
-}
-
-platform::db::Parameter text(const std::string& name, const std::string& value) {
-    platform::db::Parameter p;
-    p.name = name;
-    p.setAsString(value);
-    return p;
 }
 
 FieldDef def(std::string name, FieldType type, int size = 0) {
@@ -60,12 +56,12 @@ void writeDemoTillFiles(platform::db::Connection& db, const std::string& program
     progress(++step, kSteps, "Lendo a filial, a loja e o caixa de demonstração");
     const std::string cdFilial =
         first(db, "SELECT CDFILIAL FROM FILIAL ORDER BY CDFILIAL", {}, "0001");
-    const auto branch = std::vector{text("P_CDFILIAL", cdFilial)};
+    const auto branch = std::vector{Parameter::text("P_CDFILIAL", cdFilial)};
     const std::string nmFilial =
         first(db, "SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = :P_CDFILIAL", branch, "Filial");
     const std::string cdLoja = first(
         db, "SELECT CDLOJA FROM LOJA WHERE CDFILIAL = :P_CDFILIAL ORDER BY CDLOJA", branch, "001");
-    const auto store = std::vector{text("P_CDFILIAL", cdFilial), text("P_CDLOJA", cdLoja)};
+    const auto store = std::vector{Parameter::text("P_CDFILIAL", cdFilial), Parameter::text("P_CDLOJA", cdLoja)};
     const std::string nmLoja =
         first(db, "SELECT NMLOJA FROM LOJA WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA",
               store, "Loja");
@@ -86,7 +82,7 @@ void writeDemoTillFiles(platform::db::Connection& db, const std::string& program
         first(db,
               "SELECT CDTIPOCONS FROM TIPOCONSCLI WHERE CDCLIENTE = :P_CDCLIENTE "
               "ORDER BY CDTIPOCONS",
-              {text("P_CDCLIENTE", cdCliente)}, "01");
+              {Parameter::text("P_CDCLIENTE", cdCliente)}, "01");
     const std::string nrConfTela = first(
         db, "SELECT NRCONFTELA FROM ITMENUCONFTE WHERE CDFILIAL = :P_CDFILIAL ORDER BY NRCONFTELA",
         branch, "001");

@@ -27,14 +27,8 @@ constexpr const char* kRaise =
 
 std::vector<Parameter> keyParams(const std::string& contador, const std::string& filial,
                                  const std::string& chave) {
-    std::vector<Parameter> p(3);
-    p[0].name = "P_NMCONTADOR";
-    p[0].setAsString(contador);
-    p[1].name = "P_CDFILIAL";
-    p[1].setAsString(filial);
-    p[2].name = "P_CDCHAVE";
-    p[2].setAsString(chave);
-    return p;
+    return {Parameter::text("P_NMCONTADOR", contador), Parameter::text("P_CDFILIAL", filial),
+            Parameter::text("P_CDCHAVE", chave)};
 }
 
 std::string describe(const char* contador, const std::string& filial, const std::string& chave) {

@@ -69,15 +69,10 @@ void sqliteRoutine(Connection& connection, const std::vector<Parameter>& args) {
 void AtualizaSaldoConsumidor(Connection& connection, const std::string& cliente,
                              const std::string& consumidor, const std::string& familia,
                              const platform::DateTime& inicio) {
-    std::vector<Parameter> params(4);
-    params[0].name = "P_CDCLIENTE";
-    params[0].setAsString(cliente);
-    params[1].name = "P_CDCONSUMIDOR";
-    params[1].setAsString(consumidor);
-    params[2].name = "P_CDFAMILISALD";
-    params[2].setAsString(familia);
-    params[3].name = "P_DTINIEVOLUCAO";
-    params[3].setAsDateTime(inicio);
+    const std::vector<Parameter> params{Parameter::text("P_CDCLIENTE", cliente),
+                                        Parameter::text("P_CDCONSUMIDOR", consumidor),
+                                        Parameter::text("P_CDFAMILISALD", familia),
+                                        Parameter::dateTime("P_DTINIEVOLUCAO", inicio)};
     if (connection.engine() == Engine::PostgreSQL)
         connection.callProcedure(kProcedure, params);  // the database's own procedure
     else

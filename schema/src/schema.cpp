@@ -202,10 +202,8 @@ Model readModel(Connection& connection) {
     }
     auto tables = connection.query("SELECT name FROM sqlite_master WHERE type = 'table'");
     for (const auto& t : tables.rows) {
-        std::vector<platform::db::Parameter> p(1);
-        p[0].name = "P_TABLE";
-        p[0].setAsString(t[0].asString());
-        auto cols = connection.query("SELECT name, type FROM pragma_table_info(:P_TABLE)", p);
+        auto cols = connection.query("SELECT name, type FROM pragma_table_info(:P_TABLE)",
+                                     {platform::db::Parameter::text("P_TABLE", t[0].asString())});
         auto& table = m[upper(t[0].asString())];
         for (const auto& c : cols.rows) table[upper(c[0].asString())] = fromSqliteDecl(c[1].asString());
     }

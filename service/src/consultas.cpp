@@ -464,6 +464,15 @@ Query* listaConsumidores(Query& q, const std::vector<Coluna>& campos, const std:
 
 std::string falha(const std::exception& e) { return e.what(); }
 
+// A history: its heads and their items, both of one client and consumer, as an
+// array of two packets.
+Variant historico(Query& cabecas, Query& itens, const std::string& cdCliente,
+                  const std::string& cdConsumidor) {
+    Variant a = pacote(cabecas, {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
+    Variant b = pacote(itens, {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
+    return Variant(VariantArray{std::move(a), std::move(b)});
+}
+
 // The lists handed out while no data service exists.
 Query& semServico(bool ativos) {
     static Query todos, inativos;
@@ -494,11 +503,8 @@ Variant GetBaixaTConsumid(const std::string& cdCliente, const DateTime& /*data*/
 
 Variant GetPedidos(const std::string& cdCliente, const std::string& cdConsumidor) {
     try {
-        Variant pedidosPacote = pacote(service::instance().adqHistoricoPed,
-                                       {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
-        Variant itens = pacote(service::instance().adqHistItemPed,
-                               {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
-        return Variant(VariantArray{std::move(pedidosPacote), std::move(itens)});
+        TrdmVendas& rdm = service::instance();
+        return historico(rdm.adqHistoricoPed, rdm.adqHistItemPed, cdCliente, cdConsumidor);
     } catch (const std::exception& e) {
         return Variant(falha(e));
     }
@@ -506,11 +512,8 @@ Variant GetPedidos(const std::string& cdCliente, const std::string& cdConsumidor
 
 Variant GetHistoricoVendas(const std::string& cdCliente, const std::string& cdConsumidor) {
     try {
-        Variant vendas = pacote(service::instance().adqHistoricoVendas,
-                                {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
-        Variant itens = pacote(service::instance().adqHistItemVenda,
-                               {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
-        return Variant(VariantArray{std::move(vendas), std::move(itens)});
+        TrdmVendas& rdm = service::instance();
+        return historico(rdm.adqHistoricoVendas, rdm.adqHistItemVenda, cdCliente, cdConsumidor);
     } catch (const std::exception& e) {
         return Variant(falha(e));
     }

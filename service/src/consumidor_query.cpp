@@ -29,13 +29,6 @@ const char* indexedColumn(const std::string& field) {
     return nullptr;
 }
 
-Parameter textParam(std::string name, std::string value) {
-    Parameter p;
-    p.name = std::move(name);
-    p.setAsString(std::move(value));
-    return p;
-}
-
 // A typed number: digits, maybe written with the telephone mask's signs.
 std::optional<std::string> typedNumber(const std::string& text) {
     std::string digits;
@@ -118,7 +111,7 @@ std::optional<ConsumidorQuery::Plan> ConsumidorQuery::indexedPlan(const std::str
                     const char* column = indexedColumn(f.name);
                     if (!column || f.type != platform::FieldType::String) return false;
                     const std::string name = "P_Q_F" + std::to_string(n++);
-                    p.params.push_back(textParam(name, t.literal.asString()));
+                    p.params.push_back(Parameter::text(name, t.literal.asString()));
                     lista = std::string("Q.") + column + " = :" + name;
                     tabela = std::string(column) + " = :" + name;
                     return true;
@@ -135,10 +128,10 @@ ConsumidorQuery::Plan ConsumidorQuery::narrowPlan(const std::string& text) const
     const std::string c = collate();
     if (auto digits = typedNumber(text)) {
         p.candidates = "NRTELECONS >= :P_Q_DE";
-        p.params.push_back(textParam("P_Q_DE", *digits));
+        p.params.push_back(Parameter::text("P_Q_DE", *digits));
         if (auto above = nextDigitPrefix(*digits)) {
             p.candidates += " AND NRTELECONS < :P_Q_ATE";
-            p.params.push_back(textParam("P_Q_ATE", *above));
+            p.params.push_back(Parameter::text("P_Q_ATE", *above));
         }
         p.order = {"Q.NRTELECONS", "Q.CDCLIENTE", "Q.CDCONSUMIDOR"};
         p.keyOrder = {"NRTELECONS", "CDCLIENTE", "CDCONSUMIDOR"};
@@ -146,8 +139,8 @@ ConsumidorQuery::Plan ConsumidorQuery::narrowPlan(const std::string& text) const
         // The database's own upper case on both sides, so that both agree on every letter.
         const std::string nome = "UPPER(NMCONSUMIDOR)" + c;
         p.candidates = nome + " >= UPPER(:P_Q_NOME) AND " + nome + " < (UPPER(:P_Q_NOME) || :P_Q_TOPO)";
-        p.params.push_back(textParam("P_Q_NOME", text));
-        p.params.push_back(textParam("P_Q_TOPO", kTop));
+        p.params.push_back(Parameter::text("P_Q_NOME", text));
+        p.params.push_back(Parameter::text("P_Q_TOPO", kTop));
         p.order = {"UPPER(Q.NMCONSUMIDOR)" + c, "Q.CDCLIENTE", "Q.CDCONSUMIDOR"};
         p.keyOrder = {nome, "CDCLIENTE", "CDCONSUMIDOR"};
     }
@@ -207,7 +200,7 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
                 std::string right;
                 for (size_t i = 0; i < lastKey_.size(); ++i) {
                     const std::string n = "P_Q_K" + std::to_string(i);
-                    Parameter k = textParam(n, lastKey_[i].asString());
+                    Parameter k = Parameter::text(n, lastKey_[i].asString());
                     params.push_back(k);
                     right += (i ? ", :" : ":") + n;
                 }

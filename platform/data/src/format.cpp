@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/data/utf8.h"
 #include "platform/data/variant.h"
 
 namespace platform {
@@ -17,12 +18,7 @@ FormatSettings& formatSettings() {
 
 namespace {
 
-std::string trimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
+using utf8::trimBlanks;
 
 // ---------------------------------------------------------------- numbers
 

@@ -5,16 +5,12 @@
 
 #include "platform/data/datapacket.h"
 #include "platform/data/format.h"
+#include "platform/data/utf8.h"
 
 namespace platform {
 namespace {
 
-std::string trimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
+using utf8::trimBlanks;
 
 bool parseInteger(const std::string& text, int64_t& out) {
     std::string t = trimBlanks(text);

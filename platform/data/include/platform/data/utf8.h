@@ -24,5 +24,7 @@ bool isValid(std::string_view s);
 std::string toLower(std::string_view s);
 std::string toUpper(std::string_view s);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// The text without leading and trailing blanks and tabs.
+std::string trimBlanks(std::string_view s);
 
 }  // namespace platform::utf8

@@ -48,6 +48,20 @@ struct Parameter {
     void setAsDateTime(const DateTime& v) { value = Variant(v); kind = BindKind::DateTime; }
     void setNull() { value = Variant::null(); kind = BindKind::Text; }
     void clear() { value = Variant(); kind = BindKind::Text; }
+
+    // A named parameter with its value, in one expression.
+    static Parameter text(std::string n, const std::string& v) {
+        Parameter p;
+        p.name = std::move(n);
+        p.setAsString(v);
+        return p;
+    }
+    static Parameter dateTime(std::string n, const DateTime& v) {
+        Parameter p;
+        p.name = std::move(n);
+        p.setAsDateTime(v);
+        return p;
+    }
 };
 
 // Named parameters of one statement, in order of first appearance.
