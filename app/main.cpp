@@ -1,4 +1,4 @@
 // desk-host: the reference host of the delivery order desk.
-#include "app/host_app.h"
+#include "app/till/host_app.h"
 
 int main(int argc, char** argv) { return app::runHost(argc, argv); }

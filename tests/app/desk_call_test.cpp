@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/demo_setup.h"
-#include "app/desk_module.h"
-#include "app/qt_dialogs.h"
-#include "app/qt_host.h"
-#include "app/result_log.h"
+#include "app/till/demo_setup.h"
+#include "app/till/desk_module.h"
+#include "app/dialogs/message_dialogs.h"
+#include "app/till/qt_host.h"
+#include "app/till/result_log.h"
 #include "modal.h"
 
 namespace {
@@ -41,7 +41,7 @@ class DeskCallTest : public ::testing::Test {
 
     // Opens the desk with the parameters; `onDesk` acts on the shown screen.
     Variant openDesk(const VariantArray& params, std::function<void(QWidget*)> onDesk) {
-        apptest::whenModal(std::move(onDesk));
+        app_test::whenModal(std::move(onDesk));
         Variant result = Variant::array(11);
         module.openDesk(params, static_cast<int>(params.size()) - 1, result);
         return result;

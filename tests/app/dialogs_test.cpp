@@ -9,20 +9,20 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/calendar_dialog.h"
-#include "app/dataset_model.h"
-#include "app/keypad_dialog.h"
-#include "app/qt_dialogs.h"
-#include "app/qt_host.h"
-#include "app/search_dialog.h"
-#include "app/till_window.h"
+#include "app/dialogs/calendar_dialog.h"
+#include "app/common/dataset_model.h"
+#include "app/dialogs/keypad_dialog.h"
+#include "app/dialogs/message_dialogs.h"
+#include "app/till/qt_host.h"
+#include "app/dialogs/search_dialog.h"
+#include "app/till/till_window.h"
 #include "modal.h"
 #include "platform/data/clientdataset.h"
 
 namespace {
 
-using apptest::whenModal;
-using apptest::whenModalOver;
+using app_test::whenModal;
+using app_test::whenModalOver;
 
 QPushButton* buttonWithText(QWidget* w, const QString& text) {
     for (QPushButton* b : w->findChildren<QPushButton*>())

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/demo_setup.h"
+#include "app/till/demo_setup.h"
 #include "platform/data/clientdataset.h"
 #include "support/db_test.h"
 

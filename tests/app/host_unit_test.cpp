@@ -7,9 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/desk_module.h"
-#include "app/host_settings.h"
-#include "app/result_log.h"
+#include "app/till/desk_module.h"
+#include "app/till/host_settings.h"
+#include "app/till/result_log.h"
 
 namespace {
 

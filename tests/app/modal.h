@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace apptest {
+namespace app_test {
 
 inline void whenModal(std::function<void(QWidget*)> action, int triesLeft = 200) {
     QTimer::singleShot(10, [action = std::move(action), triesLeft]() mutable {
@@ -31,4 +31,4 @@ inline void whenModalOver(QWidget* over, std::function<void(QWidget*)> action,
     });
 }
 
-}  // namespace apptest
+}  // namespace app_test

@@ -9,17 +9,17 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "app/consumer_chooser.h"
-#include "app/consumer_form.h"
-#include "app/order_history_dialog.h"
-#include "app/qt_host.h"
+#include "app/consumer/consumer_chooser.h"
+#include "app/consumer/consumer_form.h"
+#include "app/consumer/order_history_dialog.h"
+#include "app/till/qt_host.h"
 #include "modal.h"
 #include "schema/schema.h"
 #include "support/db_test.h"
 
 namespace {
 
-using apptest::whenModal;
+using app_test::whenModal;
 using platform::Variant;
 using platform::VariantArray;
 

@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/pesquisa_model.h"
-#include "app/search_dialog.h"
+#include "app/dialogs/search_model.h"
+#include "app/dialogs/search_dialog.h"
 #include "schema/schema.h"
 #include "service/consumidor_query.h"
 #include "support/db_test.h"
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_P(PesquisaTest, ModelFetchesOnDemandAndNarrowsThroughTheDataSet) {
-    app::PesquisaModel modelo(lista, *lista.pagedRows());
+    app::SearchModel modelo(lista, *lista.pagedRows());
     QAbstractItemModelTester tester(&modelo, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_LT(modelo.rowCount(), kConsumidores);  // opened on the first rows only
     EXPECT_EQ(modelo.columnCount(), 4);
@@ -104,7 +104,7 @@ TEST_P(PesquisaTest, DialogNarrowsAsTheAttendantTypesAndPicksTheChosenConsumer) 
 }
 
 TEST_P(PesquisaTest, DatabaseGoneWhileScrollingIsToldOnceAndTheListKeepsItsRows) {
-    app::PesquisaModel modelo(lista, *lista.pagedRows());
+    app::SearchModel modelo(lista, *lista.pagedRows());
     const int antes = modelo.rowCount();
     db().close();
     QString aviso;

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/dataset_model.h"
+#include "app/common/dataset_model.h"
 #include "platform/data/clientdataset.h"
 
 namespace app {
 
-class PesquisaModel : public DataSetModel {
+class SearchModel : public DataSetModel {
     Q_OBJECT
   public:
-    PesquisaModel(platform::ClientDataSet& dataSet, platform::PagedRows& rows, QObject* parent = nullptr);
+    SearchModel(platform::ClientDataSet& dataSet, platform::PagedRows& rows, QObject* parent = nullptr);
 
     // The paged rows of a data set the search can narrow, or null: plain data
     // sets, and filtered ones (the filter chose their rows), are searched in memory.
@@ -29,12 +29,12 @@ class PesquisaModel : public DataSetModel {
     const std::string& narrowedBy() const { return narrowedBy_; }
 
   private:
-    bool lido(const std::function<void()>& leitura);
+    bool readOrWarn(const std::function<void()>& read);
 
     platform::PagedRows& paged_;
     std::string narrowedBy_;
     bool fetching_ = false;
-    bool falhou_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace app

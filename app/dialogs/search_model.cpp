@@ -1,11 +1,11 @@
-#include "app/pesquisa_model.h"
+#include "app/dialogs/search_model.h"
 
 #include <QMessageBox>
 #include <exception>
 
 namespace app {
 
-PesquisaModel::PesquisaModel(platform::ClientDataSet& dataSet, platform::PagedRows& rows, QObject* parent)
+SearchModel::SearchModel(platform::ClientDataSet& dataSet, platform::PagedRows& rows, QObject* parent)
     : DataSetModel(dataSet, parent), paged_(rows) {
     // The rows are those fetched so far; more come as the view scrolls.
     beginResetModel();
@@ -13,20 +13,20 @@ PesquisaModel::PesquisaModel(platform::ClientDataSet& dataSet, platform::PagedRo
     endResetModel();
 }
 
-platform::PagedRows* PesquisaModel::pagedRowsOf(platform::ClientDataSet& dataSet) {
+platform::PagedRows* SearchModel::pagedRowsOf(platform::ClientDataSet& dataSet) {
     if (!dataSet.active() || dataSet.filtered()) return nullptr;
     return dataSet.pagedRows();
 }
 
 // Reading more rows can fail (the database gone): the list keeps what it shows,
 // fetches no more, and the attendant is told once.
-bool PesquisaModel::lido(const std::function<void()>& leitura) {
+bool SearchModel::readOrWarn(const std::function<void()>& read) {
     try {
-        leitura();
+        read();
         return true;
     } catch (const std::exception& e) {
-        if (!falhou_) {
-            falhou_ = true;
+        if (!failed_) {
+            failed_ = true;
             QMessageBox::warning(nullptr, QStringLiteral("Pesquisa"),
                                  QStringLiteral("Não foi possível ler a lista: ") + QString::fromStdString(e.what()));
         }
@@ -34,11 +34,11 @@ bool PesquisaModel::lido(const std::function<void()>& leitura) {
     }
 }
 
-bool PesquisaModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !falhou_ && dataSet_.active() && paged_.canFetchMore();
+bool SearchModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !failed_ && dataSet_.active() && paged_.canFetchMore();
 }
 
-void PesquisaModel::fetchMore(const QModelIndex& parent) {
+void SearchModel::fetchMore(const QModelIndex& parent) {
     // Views (and model checkers) may ask again from the rowsInserted signal of this fetch.
     if (parent.isValid() || !dataSet_.active() || fetching_) return;
     fetching_ = true;
@@ -46,7 +46,7 @@ void PesquisaModel::fetchMore(const QModelIndex& parent) {
         bool& flag;
         ~Done() { flag = false; }
     } done{fetching_};
-    if (!lido([&] { paged_.fetchMore(); })) return;
+    if (!readOrWarn([&] { paged_.fetchMore(); })) return;
     const int now = paged_.fetchedCount();
     if (now <= rows_) return;
     beginInsertRows({}, rows_, now - 1);
@@ -54,7 +54,7 @@ void PesquisaModel::fetchMore(const QModelIndex& parent) {
     endInsertRows();
 }
 
-void PesquisaModel::narrow(const std::string& text) {
+void SearchModel::narrow(const std::string& text) {
     if (text == narrowedBy_ || fetching_) return;
     fetching_ = true;  // no fetch from the signals of the reset
     struct Done {
@@ -62,7 +62,7 @@ void PesquisaModel::narrow(const std::string& text) {
         ~Done() { flag = false; }
     } done{fetching_};
     beginResetModel();
-    if (lido([&] { paged_.narrow(text); })) narrowedBy_ = text;
+    if (readOrWarn([&] { paged_.narrow(text); })) narrowedBy_ = text;
     rows_ = dataSet_.active() ? paged_.fetchedCount() : 0;
     endResetModel();
 }

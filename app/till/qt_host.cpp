@@ -1,4 +1,4 @@
-#include "app/qt_host.h"
+#include "app/till/qt_host.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -6,13 +6,13 @@
 #include <QScreen>
 #include <iostream>
 
-#include "app/calendar_dialog.h"
-#include "app/consumer_chooser.h"
-#include "app/consumer_form.h"
-#include "app/keypad_dialog.h"
-#include "app/order_history_dialog.h"
-#include "app/qt_dialogs.h"
-#include "app/search_dialog.h"
+#include "app/dialogs/calendar_dialog.h"
+#include "app/consumer/consumer_chooser.h"
+#include "app/consumer/consumer_form.h"
+#include "app/dialogs/keypad_dialog.h"
+#include "app/consumer/order_history_dialog.h"
+#include "app/dialogs/message_dialogs.h"
+#include "app/dialogs/search_dialog.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/keypad_dialog.h"
+#include "app/dialogs/keypad_dialog.h"
 
 #include <QGridLayout>
 #include <QLabel>

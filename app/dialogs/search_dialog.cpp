@@ -1,4 +1,4 @@
-#include "app/search_dialog.h"
+#include "app/dialogs/search_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -11,8 +11,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/dataset_model.h"
-#include "app/pesquisa_model.h"
+#include "app/common/dataset_model.h"
+#include "app/dialogs/search_model.h"
 
 namespace app {
 
@@ -22,8 +22,8 @@ SearchDialog::SearchDialog(platform::ClientDataSet& dataSet, QWidget* parent)
     resize(640, 420);
     proxy_ = new QSortFilterProxyModel(this);
     // A list that fetches its rows on demand is paged and narrowed by the data set itself.
-    if (platform::PagedRows* paged = PesquisaModel::pagedRowsOf(dataSet_))
-        paged_ = new PesquisaModel(dataSet_, *paged, this);
+    if (platform::PagedRows* paged = SearchModel::pagedRowsOf(dataSet_))
+        paged_ = new SearchModel(dataSet_, *paged, this);
     else
         model_ = new DataSetModel(dataSet_, this);
     proxy_->setSourceModel(paged_ ? static_cast<QAbstractItemModel*>(paged_) : model_);

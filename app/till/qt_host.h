@@ -1,5 +1,5 @@
 #pragma once
-// The reference host's screens, devices and shell. Screens of later work and
+// The reference host's screens, devices and shell. Screens not built yet and
 // devices the reference host has none of say so and answer "nothing done".
 #include <QString>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "app/desk_module.h"
+#include "app/till/desk_module.h"
 
 #include <QDir>
 #include <QFileInfo>

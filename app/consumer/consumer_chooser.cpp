@@ -1,4 +1,4 @@
-#include "app/consumer_chooser.h"
+#include "app/consumer/consumer_chooser.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/dataset_model.h"
+#include "app/common/dataset_model.h"
 
 namespace app {
 

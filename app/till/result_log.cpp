@@ -1,4 +1,4 @@
-#include "app/result_log.h"
+#include "app/till/result_log.h"
 
 #include <cstdio>
 

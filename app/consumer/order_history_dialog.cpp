@@ -1,4 +1,4 @@
-#include "app/order_history_dialog.h"
+#include "app/consumer/order_history_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "app/dataset_model.h"
+#include "app/common/dataset_model.h"
 #include "platform/data/format.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "app/till/options.h"
 
 #include <QCommandLineParser>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/calendar_dialog.h"
+#include "app/dialogs/calendar_dialog.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "app/dataset_model.h"
+#include "app/common/dataset_model.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/till_window.h"
+#include "app/till/till_window.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -9,7 +9,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/result_log.h"
+#include "app/till/result_log.h"
 
 namespace app {
 

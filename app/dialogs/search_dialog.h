@@ -1,8 +1,8 @@
 #pragma once
 // The host's list dialog: the data set's visible fields as a list; the
 // attendant narrows it by typing and picks a row. The picked row becomes the
-// data set's current row. Kept apart so that it can page through large data
-// sets later.
+// data set's current row. Lists the data set fetches on demand are paged
+// and narrowed through the search model.
 #include <QDialog>
 
 #include "platform/data/clientdataset.h"
@@ -14,7 +14,7 @@ class QTableView;
 namespace app {
 
 class DataSetModel;
-class PesquisaModel;
+class SearchModel;
 
 class SearchDialog : public QDialog {
     Q_OBJECT
@@ -33,7 +33,7 @@ class SearchDialog : public QDialog {
 
     platform::ClientDataSet& dataSet_;
     DataSetModel* model_ = nullptr;
-    PesquisaModel* paged_ = nullptr;  // instead of model_ for lists fetched on demand
+    SearchModel* paged_ = nullptr;  // instead of model_ for lists fetched on demand
     QSortFilterProxyModel* proxy_;
     QLineEdit* search_;
     QTableView* table_;

@@ -1,4 +1,4 @@
-#include "app/host_app.h"
+#include "app/till/host_app.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/demo_setup.h"
-#include "app/desk_module.h"
-#include "app/host_settings.h"
-#include "app/options.h"
-#include "app/qt_dialogs.h"
-#include "app/qt_host.h"
-#include "app/till_window.h"
+#include "app/till/demo_setup.h"
+#include "app/till/desk_module.h"
+#include "app/till/host_settings.h"
+#include "app/till/options.h"
+#include "app/dialogs/message_dialogs.h"
+#include "app/till/qt_host.h"
+#include "app/till/till_window.h"
 #include "host/conexao.h"
 #include "platform/data/packetfile.h"
 #include "platform/db/database.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "app/demo_setup.h"
+#include "app/till/demo_setup.h"
 #include "schema/schema.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/demo_setup.h"
+#include "app/till/demo_setup.h"
 
 #include <filesystem>
 #include <stdexcept>

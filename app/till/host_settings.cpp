@@ -1,4 +1,4 @@
-#include "app/host_settings.h"
+#include "app/till/host_settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/consumer_form.h"
+#include "app/consumer/consumer_form.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
