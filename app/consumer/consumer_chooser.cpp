@@ -1,12 +1,12 @@
 #include "app/consumer/consumer_chooser.h"
 
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/common/dataset_model.h"
+#include "app/common/dialog_parts.h"
 
 namespace app {
 
@@ -41,22 +41,11 @@ ConsumerChooser::ConsumerChooser(platform::db::Connection& db, const std::string
     if (auto* f = query_->findField("CDCLIENTE")) f->setVisible(false);
 
     model_ = new DataSetModel(*query_, this);
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("dbgConsumidores"));
-    table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_ = makePickList(model_, QStringLiteral("dbgConsumidores"), this);
     table_->resizeColumnsToContents();
     if (model_->rowCount() > 0) table_->selectRow(0);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
     connect(table_, &QTableView::doubleClicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);

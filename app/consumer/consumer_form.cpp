@@ -4,11 +4,11 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "app/common/dialog_parts.h"
 #include "platform/data/format.h"
 
 namespace app {
@@ -282,10 +282,7 @@ bool ConsumerForm::save() {
 
 void ConsumerForm::accept() {
     if (!save()) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), lastError_, QMessageBox::NoButton,
-                        this);
-        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.exec();
+        showOkMessage(QMessageBox::Warning, windowTitle(), lastError_, this);
         return;
     }
     QDialog::accept();

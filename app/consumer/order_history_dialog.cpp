@@ -1,13 +1,13 @@
 #include "app/consumer/order_history_dialog.h"
 
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <map>
 
 #include "app/common/dataset_model.h"
+#include "app/common/dialog_parts.h"
 #include "platform/data/format.h"
 
 namespace app {
@@ -80,18 +80,6 @@ std::string moneyText(const platform::Field& f, bool) {
     return f.isNull() ? std::string() : platform::FormatFloat("#,##0.00", f.asFloat());
 }
 
-QTableView* makeView(QAbstractItemModel* model, const char* name, QWidget* parent) {
-    auto* view = new QTableView(parent);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setModel(model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    return view;
-}
-
 void label(platform::ClientDataSet& ds, const char* field, const char* text) {
     if (auto* f = ds.findField(field)) f->setDisplayLabel(text);
 }
@@ -124,10 +112,10 @@ OrderHistoryDialog::OrderHistoryDialog(platform::db::Connection& db, const std::
     if (auto* f = orders_->findField("TOTAL")) f->onGetText = moneyText;
 
     ordersModel_ = new DataSetModel(*orders_, this);
-    ordersView_ = makeView(ordersModel_, "dbgPedidos", this);
+    ordersView_ = makePickList(ordersModel_, QStringLiteral("dbgPedidos"), this);
     items_->name = "adqItens";
     itemsModel_ = new DataSetModel(*items_, this);
-    itemsView_ = makeView(itemsModel_, "dbgItens", this);
+    itemsView_ = makePickList(itemsModel_, QStringLiteral("dbgItens"), this);
 
     connect(ordersView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {

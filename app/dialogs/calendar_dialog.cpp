@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
+#include "app/common/dialog_parts.h"
 #include "platform/data/datetime.h"
 #include "platform/data/format.h"
 
@@ -14,11 +15,7 @@ CalendarDialog::CalendarDialog(QWidget* parent) : QDialog(parent) {
     calendar_ = new QCalendarWidget(this);
     calendar_->setGridVisible(true);
     calendar_->setMinimumSize(420, 300);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
     connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(calendar_);

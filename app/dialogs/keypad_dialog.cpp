@@ -3,11 +3,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "app/common/dialog_parts.h"
 namespace app {
 
 KeypadDialog::KeypadDialog(const QString& title, const QString& prompt, const QString& emptyMessage,
@@ -80,10 +80,7 @@ void KeypadDialog::press(const QString& key) {
 
 void KeypadDialog::accept() {
     if (edit_->text().isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), emptyMessage_, QMessageBox::NoButton,
-                        this);
-        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.exec();
+        showOkMessage(QMessageBox::Warning, windowTitle(), emptyMessage_, this);
         return;
     }
     QDialog::accept();

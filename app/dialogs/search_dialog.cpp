@@ -1,7 +1,6 @@
 #include "app/dialogs/search_dialog.h"
 
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/dataset_model.h"
+#include "app/common/dialog_parts.h"
 #include "app/dialogs/search_model.h"
 
 namespace app {
@@ -33,21 +33,10 @@ SearchDialog::SearchDialog(platform::ClientDataSet& dataSet, QWidget* parent)
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("edtPesquisa"));
     search_->setPlaceholderText(QStringLiteral("Digite para filtrar"));
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("dbgPesquisa"));
-    table_->setModel(proxy_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->verticalHeader()->hide();
+    table_ = makePickList(proxy_, QStringLiteral("dbgPesquisa"), this);
     table_->resizeColumnsToContents();
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
     connect(table_, &QTableView::doubleClicked, this, &QDialog::accept);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (paged_) paged_->narrow(text.toStdString());

@@ -173,12 +173,7 @@ int runHost(int argc, char** argv) {
     QtDialogs dialogs;
     QtHost qtHost(db, programFolder.toStdString());
     qtHost.till = readTillContext(programFolder);
-    host::HostServices services;
-    services.dialogs = &dialogs;
-    services.hbq00002 = &qtHost;
-    services.hbq00001 = &qtHost;
-    services.hbq00004 = &qtHost;
-    services.shell = &qtHost;
+    host::HostServices services = servicesOf(qtHost, dialogs);
     host::installHostServices(&services);
 
     DeskModule module;

@@ -2,15 +2,15 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <iostream>
 
-#include "app/dialogs/calendar_dialog.h"
+#include "app/common/dialog_parts.h"
 #include "app/consumer/consumer_chooser.h"
 #include "app/consumer/consumer_form.h"
-#include "app/dialogs/keypad_dialog.h"
 #include "app/consumer/order_history_dialog.h"
+#include "app/dialogs/calendar_dialog.h"
+#include "app/dialogs/keypad_dialog.h"
 #include "app/dialogs/message_dialogs.h"
 #include "app/dialogs/search_dialog.h"
 
@@ -26,6 +26,16 @@ void setSlot(platform::Variant& result, size_t i, const platform::Variant& value
     auto& items = result.asArray();
     if (items.size() <= i) items.resize(i + 1);
     items[i] = value;
+}
+
+host::HostServices servicesOf(QtHost& qtHost, host::IDialogs& dialogs) {
+    host::HostServices services;
+    services.dialogs = &dialogs;
+    services.hbq00002 = &qtHost;
+    services.hbq00001 = &qtHost;
+    services.hbq00004 = &qtHost;
+    services.shell = &qtHost;
+    return services;
 }
 
 QtHost::QtHost(platform::db::Connection& db, std::string programFolder)
@@ -45,11 +55,9 @@ platform::db::Connection& QtHost::connection() {
 
 void QtHost::notAvailable(const QString& what) {
     writeLog(what.toStdString() + ": not available in the reference host");
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Host de referência"),
-                    QStringLiteral("%1: not available in the reference host.").arg(what),
-                    QMessageBox::NoButton, dialogParent());
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.exec();
+    showOkMessage(QMessageBox::Information, QStringLiteral("Host de referência"),
+                  QStringLiteral("%1: not available in the reference host.").arg(what),
+                  dialogParent());
 }
 
 // --- IHbq00002

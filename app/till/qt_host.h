@@ -89,6 +89,10 @@ class QtHost : public host::IHbq00002,
     std::string programFolder_;
 };
 
+// The services a host installs: these dialogs, and the screens, devices and
+// shell of qtHost.
+host::HostServices servicesOf(QtHost& qtHost, host::IDialogs& dialogs);
+
 // Parameter i of a host screen as text ("" when absent).
 std::string paramText(const platform::VariantArray& params, int lastIndex, int i);
 // Sets slot i of a result array, making it an array of 16 when it is none

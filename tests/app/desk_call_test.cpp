@@ -29,11 +29,7 @@ class DeskCallTest : public ::testing::Test {
         auto quiet = [](int, int, const std::string&) {};
         app::createDemoDatabase(db, quiet);
         app::writeDemoTillFiles(db, folder.path().toStdString(), quiet);
-        services.dialogs = &dialogs;
-        services.hbq00002 = &qtHost;
-        services.hbq00001 = &qtHost;
-        services.hbq00004 = &qtHost;
-        services.shell = &qtHost;
+        services = app::servicesOf(qtHost, dialogs);
         host::installHostServices(&services);
         module.load(DESK_MODULE_FILE, {}, &services);
     }
