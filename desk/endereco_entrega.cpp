@@ -21,6 +21,14 @@ void grava(ClientDataSet& ds, const char* campo, const std::string& valor) {
 
 }  // namespace
 
+void TfrmPedido::keepAddressCodes(ClientDataSet* ds) {
+    FCdPais = screen::text(ds, "CDPAIS");
+    FNmPais = screen::text(ds, "NMPAIS");
+    FSgEstado = screen::text(ds, "SGESTADO");
+    FCdMunicipio = screen::text(ds, "CDMUNICIPIO");
+    FCdBairro = screen::text(ds, "CDBAIRRO");
+}
+
 void TfrmPedido::PreencheEndereco(bool daTela) {
     if (!cdsEndePedido.active()) {
         cdsEndePedido.createDataSet();  // declared by the frame

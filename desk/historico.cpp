@@ -128,11 +128,7 @@ void TfrmPedido::cdsHistoricoVendasAfterScroll() {
     bldMunicipio->setCaption(screen::text(h, "NMMUNICIPIO"));
     bldComplemento->setCaption(screen::text(h, "DSCOMPLENDCOCOM"));
     bldCep->setCaption(screen::text(h, "NRCEPCONSCOMAND"));
-    FCdPais = screen::text(h, "CDPAIS");
-    FNmPais = screen::text(h, "NMPAIS");
-    FSgEstado = screen::text(h, "SGESTADO");
-    FCdMunicipio = screen::text(h, "CDMUNICIPIO");
-    FCdBairro = screen::text(h, "CDBAIRRO");
+    keepAddressCodes(&h);
     // The order's house number is part of the address on screen: an address
     // stored again on the order (which takes FNrEndeCons) must keep it.
     FNrEndeCons = screen::text(h, "NRENDECONSCOMAN");

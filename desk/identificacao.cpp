@@ -128,11 +128,7 @@ void TfrmPedido::PreencheEnderecoConsumidor() {
     bldMunicipio->setCaption(screen::text(c, "NMMUNICIPIO"));
     bldComplemento->setCaption(screen::firstChars(screen::text(c, "DSCOMPLENDECONS"), 26));
     bldCep->setCaption(screen::text(c, "NRCEPCONS"));
-    FCdPais = screen::text(c, "CDPAIS");
-    FNmPais = screen::text(c, "NMPAIS");
-    FSgEstado = screen::text(c, "SGESTADO");
-    FCdMunicipio = screen::text(c, "CDMUNICIPIO");
-    FCdBairro = screen::text(c, "CDBAIRRO");
+    keepAddressCodes(c);
     lblTempoEntrega->setCaption(screen::deliveryTime(screen::text(cdsHistoricoVendas, "QTHORAENTREGA")));
     lblReferencia->setCaption(screen::text(c, "DSREFERENDECONS"));
     FNrEndeCons = screen::text(c, "NRENDECONS");

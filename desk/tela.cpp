@@ -84,9 +84,9 @@ TfrmPedido::TfrmPedido(QWidget* parent) : QDialog(parent) {
     setFixedSize(kLargura, kAltura);
     setStyleSheet(QStringLiteral("QDialog#frmPedido { background: #F4F1EE; }"));
     msgPadrao.setLines(catalogueLines());
-    criaDadosDeclarados();
-    criaControles();
-    ligaEventos();
+    declareDataSets();
+    createControls();
+    connectHandlers();
 }
 
 TfrmPedido::~TfrmPedido() {
@@ -116,7 +116,7 @@ void TfrmPedido::executaComando(const std::function<void()>& command) {
     }
 }
 
-void TfrmPedido::criaDadosDeclarados() {
+void TfrmPedido::declareDataSets() {
     declareFields(cdsHistoricoVendas, "cdsHistoricoVendas",
                   "CDFILIAL:s4,CDCAIXA:s3,CDLOJA:s10,NMLOJA:s50,NRCOMANDA:s250,VALOR:f,"
                   "CDCLIENTE:s21,CDCONSUMIDOR:s21,DTCHEGAVENDA:t,DTSAIDAVENDA:t,IDSTCOMANDA:s1,"
@@ -238,7 +238,7 @@ void TfrmPedido::criaDadosDeclarados() {
                   "CDOPERADOR:s12,NMOPERADOR:s50,DSSENHACAIXA:s50");
 }
 
-void TfrmPedido::criaControles() {
+void TfrmPedido::createControls() {
     // --- header: logo, order number, edition picture
     imgLogo = place(new Picture("imgLogo", this), 8, 4, 160, 52);
     imgLogoPadrao = new Picture("imgLogoPadrao", this);
@@ -481,7 +481,7 @@ void TfrmPedido::criaControles() {
     panDataHora->hide();
 }
 
-void TfrmPedido::ligaEventos() {
+void TfrmPedido::connectHandlers() {
     auto cmd = [this](void (TfrmPedido::*handler)()) {
         return [this, handler] { executaComando([this, handler] { (this->*handler)(); }); };
     };

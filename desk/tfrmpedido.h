@@ -60,65 +60,65 @@ class TfrmPedido : public QDialog {
     // ======================================================================
 
     // --- consumer area
-    Label* lblTelefone;            // "Telefone"
+    Label* lblTelefone;             // "Telefone"
     QLineEdit* edtTelefone;         // at most 13 characters, masked "(99)999999999"
-    CommandButton* dxfTelefone;      // "F7": the host's numeric keypad
-    Label* lblConsumidor;          // "Consumidor"
+    CommandButton* dxfTelefone;     // "F7": the host's numeric keypad
+    Label* lblConsumidor;           // "Consumidor"
     TextButton* bldNmCons;          // consumer name; empty: no consumer on screen
-    Label* lblTit_Residencial;     // "Residencial"
-    Label* lblResidencial;         // NRTELECONS
-    Label* lblTit_Comercial;       // "Comercial"
-    Label* lblComercial;           // NRTELE2CONS
-    Label* lblTit_Celular;         // "Celular"
-    Label* lblCelular;             // NRCELULARCONS
-    Label* lblMensagemAniversario; // "Aniversariante do Mês", hidden
-    Label* lblMensagemData;        // birth date, hidden
-    Label* lblNRCONTATOCON;        // contact number of the order, hidden
+    Label* lblTit_Residencial;      // "Residencial"
+    Label* lblResidencial;          // NRTELECONS
+    Label* lblTit_Comercial;        // "Comercial"
+    Label* lblComercial;            // NRTELE2CONS
+    Label* lblTit_Celular;          // "Celular"
+    Label* lblCelular;              // NRCELULARCONS
+    Label* lblMensagemAniversario;  // "Aniversariante do Mês", hidden
+    Label* lblMensagemData;         // birth date, hidden
+    Label* lblNRCONTATOCON;         // contact number of the order, hidden
 
     // --- address area
-    Label* lblEndereco;      // "Endereço"
+    Label* lblEndereco;  // "Endereço"
     TextButton* bldEndereco;
-    Label* lblTit_Numero;    // "Nº."
+    Label* lblTit_Numero;  // "Nº."
     TextButton* bldNumero;
-    Label* lblBairro;        // "Bairro"
+    Label* lblBairro;  // "Bairro"
     TextButton* bldBairro;
-    Label* lblCidade;        // "Cidade"
+    Label* lblCidade;  // "Cidade"
     TextButton* bldMunicipio;
-    Label* lblTit_Compl;     // "Compl."
+    Label* lblTit_Compl;  // "Compl."
     TextButton* bldComplemento;
-    Label* lblCep;           // "CEP"
+    Label* lblCep;  // "CEP"
     TextButton* bldCep;
-    Label* lblTit_ref;       // "Ref."
+    Label* lblTit_ref;  // "Ref."
     Label* lblReferencia;
 
     // --- order header: number, delivery date, fulfilment mode
-    Label* lblNrPedido;       // "Pedido Nr. 123" / "Encomenda 7"
-    Label* lblDataEntregue;   // "Data da Entrega"
+    Label* lblNrPedido;      // "Pedido Nr. 123" / "Encomenda 7"
+    Label* lblDataEntregue;  // "Data da Entrega"
     Label* lblDtEntrega;
-    Shape* bvlTiecketB;        // frame of the counter-pickup box
+    Shape* bvlTiecketB;  // frame of the counter-pickup box
     Picture* imgRetBalc;
-    Label* lblRetBalcao;      // "Retirar no Balcão"
-    Shape* bvlComeLocal;       // frame of the eat-in box
+    Label* lblRetBalcao;  // "Retirar no Balcão"
+    Shape* bvlComeLocal;  // frame of the eat-in box
     Picture* imgComeLocal;
-    Label* lblComeLocal;      // "Comer no local"
-    Picture* imgMarcado;        // hidden: the ticked picture
-    Picture* imgClear;          // hidden: the empty picture (none)
+    Label* lblComeLocal;  // "Comer no local"
+    Picture* imgMarcado;  // hidden: the ticked picture
+    Picture* imgClear;    // hidden: the empty picture (none)
 
     // --- amounts
-    Label* lblTit_VrPedido;     // "Valor Pedido"
+    Label* lblTit_VrPedido;  // "Valor Pedido"
     Label* lblValorPedido;
-    Label* lblDescTxEnt;        // "Taxa Entrega"
+    Label* lblDescTxEnt;  // "Taxa Entrega"
     Label* lblValorEntrega;
-    Label* lblDescTimeEnt;      // "Tempo de Entrega"
+    Label* lblDescTimeEnt;  // "Tempo de Entrega"
     Label* lblTempoEntrega;
-    Label* lblTit_VrDesconto;   // "Vr. Desconto"
+    Label* lblTit_VrDesconto;  // "Vr. Desconto"
     Label* lblValorDesconto;
-    Label* lblDescTotal;        // "Total"
+    Label* lblDescTotal;  // "Total"
     Label* lblMensagemValorTotal;
 
     // --- history grids
-    CommandButton* dxfRolaCima;   // circular, no caption
-    QTableView* dbgHistorico;    // orders of the consumer (cell selection)
+    CommandButton* dxfRolaCima;     // circular, no caption
+    QTableView* dbgHistorico;       // orders of the consumer (cell selection)
     QTableView* dbgHistoricoItens;  // items of the current order (row selection)
     CommandButton* dxfRolaBaixo;
     DataSetModel* dtsHistoricoVendas;
@@ -131,7 +131,7 @@ class TfrmPedido : public QDialog {
     QTableView* dbgRecebe;
     DataSetModel* dtsMovCaixa;
     GridDelegate* dbgRecebeDesenho;
-    Label* lblTit_Troco;       // "Troco"
+    Label* lblTit_Troco;  // "Troco"
     Label* lblMensagemTroco;
 
     // --- command buttons (captions carry their keys)
@@ -151,20 +151,20 @@ class TfrmPedido : public QDialog {
     // --- date-and-time panel of scheduled orders (hidden, 367 x 190)
     QFrame* panDataHora;
     Shape* Shape2;
-    Label* lblSaldoExtrato;     // "Informe a data/hora da entrega"
-    Label* lblExData;           // "Data" / "Ex: 01/01/2023"
-    QLineEdit* edtDataEncomenda; // disabled, at most 10 characters
+    Label* lblSaldoExtrato;           // "Informe a data/hora da entrega"
+    Label* lblExData;                 // "Data" / "Ex: 01/01/2023"
+    QLineEdit* edtDataEncomenda;      // disabled, at most 10 characters
     CommandButton* sbtDataEncomenda;  // "Data (Alt+&V)"
-    Label* lblExHora;           // "Horário" / "Ex: 12:00"
-    QLineEdit* edtHoraEncomenda; // time "hh:nn"; see horaEncomenda()
+    Label* lblExHora;                 // "Horário" / "Ex: 12:00"
+    QLineEdit* edtHoraEncomenda;      // time "hh:nn"; see horaEncomenda()
     CommandButton* blbOk;
     CommandButton* blbSair;
 
     // --- pictures: logo and edition
     Picture* imgLogo;
     Picture* imgLogoPadrao;
-    Picture* imgCorvane;      // edition picture shown
-    Picture* imgMolbrastic;   // hidden sources of the edition picture
+    Picture* imgCorvane;     // edition picture shown
+    Picture* imgMolbrastic;  // hidden sources of the edition picture
     Picture* ImgQorNFCe;
     Picture* imgZentalo;
 
@@ -339,6 +339,9 @@ class TfrmPedido : public QDialog {
     void PreencheEndereco(bool daTela);
     // The address for the order's fulfilment mode; records mode and fee on the order.
     void AlteraEndereco();
+    // Keeps the country, state, city and district codes (and the country
+    // name) of the address in the current row of ds, for a later PreencheEndereco.
+    void keepAddressCodes(platform::ClientDataSet* ds);
 
     // ======================================================================
     // Fulfilment mode, delivery fee and totals (atendimento_totais.cpp)
@@ -401,9 +404,9 @@ class TfrmPedido : public QDialog {
     QEvent* teclaAtual_ = nullptr;      // key being delivered
     bool teclaEmCurso_ = false;         // a key press is being handled
     QPointer<QWidget> primeiroReceptor_;  // where it arrived first
-    void criaControles();
-    void criaDadosDeclarados();
-    void ligaEventos();
+    void createControls();
+    void declareDataSets();
+    void connectHandlers();
 };
 
 // The order origins the attendant can choose (novo_pedido.cpp): two constant

@@ -18,7 +18,7 @@ using desk::TfrmPedido;
 using platform::ClientDataSet;
 using platform::Variant;
 
-class TelaObservada : public TfrmPedido {
+class WatchedScreen : public TfrmPedido {
   public:
     std::vector<std::string> comandos;
     std::vector<std::string> telefones;  // ValidaConsumidor's telephone argument
@@ -83,7 +83,7 @@ std::set<std::string> habilitados(TfrmPedido& frm) {
 
 struct Teclado : ::testing::Test {
     test_support::ScriptedHost host;
-    TelaObservada frm;
+    WatchedScreen frm;
     void SetUp() override {
         host.install();
         frm.show();
@@ -198,7 +198,7 @@ TEST_F(Teclado, SearchAndExitAlwaysAct) {
 
 // A command that opens a modal host screen: the attendant works that screen
 // with the keyboard (here Enter confirms it) before the command ends.
-class TelaComTelaModal : public TfrmPedido {
+class ScreenWithModalCommand : public TfrmPedido {
   public:
     std::vector<std::string> comandos;
     void abreTela(const char* comando) {
@@ -227,7 +227,7 @@ TEST_F(Teclado, AKeyRunsItsCommandOnceEvenWhenTheCommandOpensAModalScreen) {
         {Qt::Key_F8, "sbtNovoConsClick"},
         {Qt::Key_Return, "ValidaConsumidor"},
     };
-    TelaComTelaModal tela;
+    ScreenWithModalCommand tela;
     tela.FIdPerCadConsFCxa = "S";
     tela.show();
     tela.ControleBotoes();
