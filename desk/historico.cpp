@@ -7,7 +7,7 @@
 #include <QStyleOptionFocusRect>
 #include <QTableView>
 
-#include "desk/leitura_tela.h"
+#include "desk/screen_read.h"
 #include "desk/tfrmpedido.h"
 #include "host/consiste.h"
 #include "host/mensagem.h"
@@ -72,7 +72,7 @@ const DataSetModel* modeloDe(const QModelIndex& index) {
     return qobject_cast<const DataSetModel*>(index.model());
 }
 
-void mostraPicture(Imagem* destino, const Imagem* origem) { destino->setPicture(origem->picture()); }
+void mostraPicture(Picture* destino, const Picture* origem) { destino->setPicture(origem->picture()); }
 
 }  // namespace
 
@@ -85,9 +85,9 @@ void TfrmPedido::CarregaPedidos(const std::string& cdCliente, const std::string&
     const platform::DataPacket itens = pacotes[1].asPacket();  // check both before loading either
     cdsHistoricoVendas.setData(pacotes[0].asPacket());  // the newest order's row change runs here
     if (FIdTipoPedido != "E") {
-        const std::string entrega = tela::texto(cdsHistoricoVendas, "DTENTREGA");
+        const std::string entrega = screen::text(cdsHistoricoVendas, "DTENTREGA");
         lblDtEntrega->setCaption(!entrega.empty() ? entrega
-                                                  : tela::texto(cdsHistoricoVendas, "DTHRAGENDADA"));
+                                                  : screen::text(cdsHistoricoVendas, "DTHRAGENDADA"));
     }
     cdsHistItemVendas.setData(itens);  // the item filter of the row change stays in force
 }
@@ -95,10 +95,10 @@ void TfrmPedido::CarregaPedidos(const std::string& cdCliente, const std::string&
 void TfrmPedido::cdsHistoricoVendasAfterScroll() {
     ClientDataSet& h = cdsHistoricoVendas;
     cdsHistItemVendas.setFiltered(false);
-    cdsHistItemVendas.setFilter("NRVENDAREST = " + platform::quoteFilterText(tela::texto(h, "NRVENDAREST")));
+    cdsHistItemVendas.setFilter("NRVENDAREST = " + platform::quoteFilterText(screen::text(h, "NRVENDAREST")));
     cdsHistItemVendas.setFiltered(true);
 
-    const std::string modo = tela::texto(h, "IDRETBALLOJA");
+    const std::string modo = screen::text(h, "IDRETBALLOJA");
     if (modo == "S") {
         FIdRetBalLoja = "S";
         mostraPicture(imgRetBalc, imgMarcado);
@@ -113,47 +113,43 @@ void TfrmPedido::cdsHistoricoVendasAfterScroll() {
         mostraPicture(imgComeLocal, imgMarcado);
     }
 
-    const std::string dsComanda = tela::texto(h, "DSCOMANDA");
+    const std::string dsComanda = screen::text(h, "DSCOMANDA");
     if (dsComanda.rfind("ENC", 0) == 0)
-        lblNrPedido->setCaption(msgPadrao.Msg("ENCOMENDA") + " " + tela::semPrefixo(dsComanda, "ENC_"));
+        lblNrPedido->setCaption(msgPadrao.Msg("ENCOMENDA") + " " + screen::removeAll(dsComanda, "ENC_"));
     else
-        lblNrPedido->setCaption(msgPadrao.Msg("PEDIDO") + " " + tela::semPrefixo(dsComanda, "DLV_"));
+        lblNrPedido->setCaption(msgPadrao.Msg("PEDIDO") + " " + screen::removeAll(dsComanda, "DLV_"));
 
-    const std::string nome = tela::texto(h, "DSCONSUMIDOR");
-    bldNmCons->setCaption(!host::EmptyString(nome) ? nome : tela::texto(adqConsumidor, "NMCONSUMIDOR"));
+    const std::string nome = screen::text(h, "DSCONSUMIDOR");
+    bldNmCons->setCaption(!host::EmptyString(nome) ? nome : screen::text(adqConsumidor, "NMCONSUMIDOR"));
 
-    bldEndereco->setCaption(tela::texto(h, "DSENDECONSCOMAN"));
-    bldNumero->setCaption(tela::texto(h, "NRENDECONSCOMAN"));
-    bldBairro->setCaption(tela::texto(h, "NMBAIRRO"));
-    bldMunicipio->setCaption(tela::texto(h, "NMMUNICIPIO"));
-    bldComplemento->setCaption(tela::texto(h, "DSCOMPLENDCOCOM"));
-    bldCep->setCaption(tela::texto(h, "NRCEPCONSCOMAND"));
-    FCdPais = tela::texto(h, "CDPAIS");
-    FNmPais = tela::texto(h, "NMPAIS");
-    FSgEstado = tela::texto(h, "SGESTADO");
-    FCdMunicipio = tela::texto(h, "CDMUNICIPIO");
-    FCdBairro = tela::texto(h, "CDBAIRRO");
+    bldEndereco->setCaption(screen::text(h, "DSENDECONSCOMAN"));
+    bldNumero->setCaption(screen::text(h, "NRENDECONSCOMAN"));
+    bldBairro->setCaption(screen::text(h, "NMBAIRRO"));
+    bldMunicipio->setCaption(screen::text(h, "NMMUNICIPIO"));
+    bldComplemento->setCaption(screen::text(h, "DSCOMPLENDCOCOM"));
+    bldCep->setCaption(screen::text(h, "NRCEPCONSCOMAND"));
+    keepAddressCodes(&h);
     // The order's house number is part of the address on screen: an address
     // stored again on the order (which takes FNrEndeCons) must keep it.
-    FNrEndeCons = tela::texto(h, "NRENDECONSCOMAN");
+    FNrEndeCons = screen::text(h, "NRENDECONSCOMAN");
 
     if (FIdRetBalLoja == "S" || FIdRetBalLoja == "C")
         FVrTaxaEntrega = 0;
-    else if (tela::origemDoCaixa(tela::texto(h, "IDORGCMDVENDA")))
-        FVrTaxaEntrega = tela::real(h, "VRTXENTREGA");
+    else if (screen::isTillOrigin(screen::text(h, "IDORGCMDVENDA")))
+        FVrTaxaEntrega = screen::number(h, "VRTXENTREGA");
     else
-        FVrTaxaEntrega = tela::real(h, "VRACRCOMANDA");
+        FVrTaxaEntrega = screen::number(h, "VRACRCOMANDA");
 
-    lblReferencia->setCaption(tela::texto(h, "DSREFENDCONSCOM"));
+    lblReferencia->setCaption(screen::text(h, "DSREFENDCONSCOM"));
     lblValorEntrega->setCaption(platform::FormatCurrency(FVrTaxaEntrega));
-    lblTempoEntrega->setCaption(tela::tempoEntrega(tela::texto(h, "QTHORAENTREGA")));
-    const std::string entrega = tela::texto(h, "DTENTREGA");
-    lblDtEntrega->setCaption(!entrega.empty() ? entrega : tela::texto(h, "DTHRAGENDADA"));
-    FVrDesconto = tela::real(h, "VRDESCOMANDA");
+    lblTempoEntrega->setCaption(screen::deliveryTime(screen::text(h, "QTHORAENTREGA")));
+    const std::string entrega = screen::text(h, "DTENTREGA");
+    lblDtEntrega->setCaption(!entrega.empty() ? entrega : screen::text(h, "DTHRAGENDADA"));
+    FVrDesconto = screen::number(h, "VRDESCOMANDA");
     lblValorDesconto->setCaption(platform::FormatCurrency(FVrDesconto));
 
     AlteraEndereco();
-    PreencheTotal(tela::real(h, "VALOR"));
+    PreencheTotal(screen::number(h, "VALOR"));
     PreencheMovCaixa();
     ControleBotoes();
 }
@@ -170,8 +166,8 @@ std::string TfrmPedido::cdsHistItemVendasIDSTPRCOMVENGetText(const platform::Fie
 
 std::string TfrmPedido::cdsHistoricoVendasDSCOMANDAGetText(const platform::Field& field) {
     const std::string ds = field.asString();
-    if (ds.find("DLV_") != std::string::npos) return tela::semPrefixo(ds, "DLV_");
-    if (ds.find("ENC_") != std::string::npos) return tela::semPrefixo(ds, "ENC_");
+    if (ds.find("DLV_") != std::string::npos) return screen::removeAll(ds, "DLV_");
+    if (ds.find("ENC_") != std::string::npos) return screen::removeAll(ds, "ENC_");
     return {};
 }
 
@@ -182,68 +178,68 @@ std::string TfrmPedido::cdsHistoricoVendasIDORGCMDVENDAGetText(const platform::F
     return {};
 }
 
-TfrmPedido::CelulaDesenho TfrmPedido::celulaHistorico(const QModelIndex& index,
+TfrmPedido::CellPaint TfrmPedido::celulaHistorico(const QModelIndex& index,
                                                       const QStyleOptionViewItem& option) const {
-    CelulaDesenho c;
+    CellPaint c;
     const DataSetModel* m = modeloDe(index);
     if (!m || !index.isValid()) return c;
-    c.desenha = true;
-    c.texto = index.data(Qt::DisplayRole).toString();
+    c.draw = true;
+    c.text = index.data(Qt::DisplayRole).toString();
     const platform::Field* f = m->fieldOf(index.column());
     if (f && f->fieldName() == "VALOR") {
         const Variant v = m->valueAt(index.row(), index.column());
         if (!v.isEmpty() && !(v.isText() && v.asString().empty())) {
-            c.texto = valorGrade(v);
-            c.esquerda = option.rect.width() - option.fontMetrics.horizontalAdvance(c.texto) - 2;
+            c.text = valorGrade(v);
+            c.left = option.rect.width() - option.fontMetrics.horizontalAdvance(c.text) - 2;
         }
     }
     return c;
 }
 
-TfrmPedido::CelulaDesenho TfrmPedido::celulaHistoricoItens(const QModelIndex& index,
+TfrmPedido::CellPaint TfrmPedido::celulaHistoricoItens(const QModelIndex& index,
                                                            const QStyleOptionViewItem& option) const {
-    CelulaDesenho c;
+    CellPaint c;
     const DataSetModel* m = modeloDe(index);
-    if (!m || !index.isValid() || !tela::temLinha(&m->dataSet())) return c;
-    c.desenha = true;
+    if (!m || !index.isValid() || !screen::hasRow(&m->dataSet())) return c;
+    c.draw = true;
     ClientDataSet& ds = m->dataSet();
     const platform::Field* situacao = ds.findField("IDSTPRCOMVEN");
     const std::string codigo =
         situacao ? ds.valueAt(index.row(), situacao->index()).asString() : std::string();
-    unsigned legado = 0;
-    if (codigo == "1") legado = 51914;
-    else if (codigo == "2") legado = 32768;
-    else if (codigo == "3") legado = 8388736;
-    else if (codigo == "6") legado = 255;
-    if (legado) c.cor = QColor::fromRgb(corLegada(legado));
-    c.texto = index.data(Qt::DisplayRole).toString();
+    unsigned bgr = 0;  // item colours, written blue-high (see bgrToRgb)
+    if (codigo == "1") bgr = 51914;
+    else if (codigo == "2") bgr = 32768;
+    else if (codigo == "3") bgr = 8388736;
+    else if (codigo == "6") bgr = 255;
+    if (bgr) c.colour = QColor::fromRgb(bgrToRgb(bgr));
+    c.text = index.data(Qt::DisplayRole).toString();
     const platform::Field* f = m->fieldOf(index.column());
     if (f && f->fieldName() == "VRTOTAL") {
         const Variant v = m->valueAt(index.row(), index.column());
         if (!v.isEmpty() && !(v.isText() && v.asString().empty())) {
-            c.texto = valorGrade(v);
-            c.esquerda = option.rect.width() - option.fontMetrics.horizontalAdvance(c.texto) - 2;
+            c.text = valorGrade(v);
+            c.left = option.rect.width() - option.fontMetrics.horizontalAdvance(c.text) - 2;
         }
     }
     return c;
 }
 
 void TfrmPedido::desenhaCelula(QPainter* painter, const QStyleOptionViewItem& option,
-                               const CelulaDesenho& celula) {
-    if (!celula.desenha) return;
+                               const CellPaint& celula) {
+    if (!celula.draw) return;
     const bool selecionada = option.state & QStyle::State_Selected;
     painter->save();
     painter->setClipRect(option.rect);
     painter->fillRect(option.rect, selecionada ? option.palette.highlight() : option.palette.base());
-    QColor cor = celula.cor;
+    QColor cor = celula.colour;
     if (!cor.isValid())
         cor = option.palette.color(selecionada ? QPalette::HighlightedText : QPalette::Text);
     painter->setPen(cor);
     painter->setFont(option.font);
-    const QRect area = option.rect.adjusted(celula.esquerda, 2, 0, 0);
+    const QRect area = option.rect.adjusted(celula.left, 2, 0, 0);
     painter->drawText(QRect(area.left(), area.top(), option.rect.right() - area.left() + 1,
                             area.height()),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, celula.texto);
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, celula.text);
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect foco;
         foco.QStyleOption::operator=(option);
@@ -293,8 +289,8 @@ void TfrmPedido::dxfRolaBaixoClick() {
 void TfrmPedido::dxfHistoricoPedidosClick() {
     FRetornoTela = Variant::array(10);
     host::hbq00004().CriaTelaPed04701(
-        VariantArray{Variant(tela::texto(adqConsumidor, "CDCLIENTE")),
-                     Variant(tela::texto(adqConsumidor, "CDCONSUMIDOR"))},
+        VariantArray{Variant(screen::text(adqConsumidor, "CDCLIENTE")),
+                     Variant(screen::text(adqConsumidor, "CDCONSUMIDOR"))},
         1, FRetornoTela);
 }
 

@@ -7,10 +7,10 @@
 // Controls keep their component names (also as object names, so tests find
 // them with findChild). Captions are UTF-8 texts.
 //
-// Handlers are wired to their controls by name in the frame (tfrmpedido.cpp);
-// an area only defines them. Handlers of areas not built yet are defined in
-// pendentes.cpp: they do nothing. An area that lands moves its handlers out
-// of that file into its own.
+// Each area has its own source file in desk/, named for it in the words of
+// the screen (section markers below name it). Handlers are wired to their
+// controls by name in the frame (tela.cpp); an area only defines them. An
+// area not built yet defines its handlers empty in its own file.
 #include <QColor>
 #include <QDialog>
 #include <QPixmap>
@@ -20,8 +20,9 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "desk/componentes.h"
+#include "desk/controls.h"
 #include "desk/dataset_model.h"
 #include "host/messages.h"
 #include "platform/data/clientdataset.h"
@@ -59,67 +60,67 @@ class TfrmPedido : public QDialog {
     // ======================================================================
 
     // --- consumer area
-    Rotulo* lblTelefone;            // "Telefone"
+    Label* lblTelefone;             // "Telefone"
     QLineEdit* edtTelefone;         // at most 13 characters, masked "(99)999999999"
-    BotaoComando* dxfTelefone;      // "F7": the host's numeric keypad
-    Rotulo* lblConsumidor;          // "Consumidor"
-    BotaoTexto* bldNmCons;          // consumer name; empty: no consumer on screen
-    Rotulo* lblTit_Residencial;     // "Residencial"
-    Rotulo* lblResidencial;         // NRTELECONS
-    Rotulo* lblTit_Comercial;       // "Comercial"
-    Rotulo* lblComercial;           // NRTELE2CONS
-    Rotulo* lblTit_Celular;         // "Celular"
-    Rotulo* lblCelular;             // NRCELULARCONS
-    Rotulo* lblMensagemAniversario; // "Aniversariante do Mês", hidden
-    Rotulo* lblMensagemData;        // birth date, hidden
-    Rotulo* lblNRCONTATOCON;        // contact number of the order, hidden
+    CommandButton* dxfTelefone;     // "F7": the host's numeric keypad
+    Label* lblConsumidor;           // "Consumidor"
+    TextButton* bldNmCons;          // consumer name; empty: no consumer on screen
+    Label* lblTit_Residencial;      // "Residencial"
+    Label* lblResidencial;          // NRTELECONS
+    Label* lblTit_Comercial;        // "Comercial"
+    Label* lblComercial;            // NRTELE2CONS
+    Label* lblTit_Celular;          // "Celular"
+    Label* lblCelular;              // NRCELULARCONS
+    Label* lblMensagemAniversario;  // "Aniversariante do Mês", hidden
+    Label* lblMensagemData;         // birth date, hidden
+    Label* lblNRCONTATOCON;         // contact number of the order, hidden
 
     // --- address area
-    Rotulo* lblEndereco;      // "Endereço"
-    BotaoTexto* bldEndereco;
-    Rotulo* lblTit_Numero;    // "Nº."
-    BotaoTexto* bldNumero;
-    Rotulo* lblBairro;        // "Bairro"
-    BotaoTexto* bldBairro;
-    Rotulo* lblCidade;        // "Cidade"
-    BotaoTexto* bldMunicipio;
-    Rotulo* lblTit_Compl;     // "Compl."
-    BotaoTexto* bldComplemento;
-    Rotulo* lblCep;           // "CEP"
-    BotaoTexto* bldCep;
-    Rotulo* lblTit_ref;       // "Ref."
-    Rotulo* lblReferencia;
+    Label* lblEndereco;  // "Endereço"
+    TextButton* bldEndereco;
+    Label* lblTit_Numero;  // "Nº."
+    TextButton* bldNumero;
+    Label* lblBairro;  // "Bairro"
+    TextButton* bldBairro;
+    Label* lblCidade;  // "Cidade"
+    TextButton* bldMunicipio;
+    Label* lblTit_Compl;  // "Compl."
+    TextButton* bldComplemento;
+    Label* lblCep;  // "CEP"
+    TextButton* bldCep;
+    Label* lblTit_ref;  // "Ref."
+    Label* lblReferencia;
 
     // --- order header: number, delivery date, fulfilment mode
-    Rotulo* lblNrPedido;       // "Pedido Nr. 123" / "Encomenda 7"
-    Rotulo* lblDataEntregue;   // "Data da Entrega"
-    Rotulo* lblDtEntrega;
-    Forma* bvlTiecketB;        // frame of the counter-pickup box
-    Imagem* imgRetBalc;
-    Rotulo* lblRetBalcao;      // "Retirar no Balcão"
-    Forma* bvlComeLocal;       // frame of the eat-in box
-    Imagem* imgComeLocal;
-    Rotulo* lblComeLocal;      // "Comer no local"
-    Imagem* imgMarcado;        // hidden: the ticked picture
-    Imagem* imgClear;          // hidden: the empty picture (none)
+    Label* lblNrPedido;      // "Pedido Nr. 123" / "Encomenda 7"
+    Label* lblDataEntregue;  // "Data da Entrega"
+    Label* lblDtEntrega;
+    Shape* bvlTiecketB;  // frame of the counter-pickup box
+    Picture* imgRetBalc;
+    Label* lblRetBalcao;  // "Retirar no Balcão"
+    Shape* bvlComeLocal;  // frame of the eat-in box
+    Picture* imgComeLocal;
+    Label* lblComeLocal;  // "Comer no local"
+    Picture* imgMarcado;  // hidden: the ticked picture
+    Picture* imgClear;    // hidden: the empty picture (none)
 
     // --- amounts
-    Rotulo* lblTit_VrPedido;     // "Valor Pedido"
-    Rotulo* lblValorPedido;
-    Rotulo* lblDescTxEnt;        // "Taxa Entrega"
-    Rotulo* lblValorEntrega;
-    Rotulo* lblDescTimeEnt;      // "Tempo de Entrega"
-    Rotulo* lblTempoEntrega;
-    Rotulo* lblTit_VrDesconto;   // "Vr. Desconto"
-    Rotulo* lblValorDesconto;
-    Rotulo* lblDescTotal;        // "Total"
-    Rotulo* lblMensagemValorTotal;
+    Label* lblTit_VrPedido;  // "Valor Pedido"
+    Label* lblValorPedido;
+    Label* lblDescTxEnt;  // "Taxa Entrega"
+    Label* lblValorEntrega;
+    Label* lblDescTimeEnt;  // "Tempo de Entrega"
+    Label* lblTempoEntrega;
+    Label* lblTit_VrDesconto;  // "Vr. Desconto"
+    Label* lblValorDesconto;
+    Label* lblDescTotal;  // "Total"
+    Label* lblMensagemValorTotal;
 
     // --- history grids
-    BotaoComando* dxfRolaCima;   // circular, no caption
-    QTableView* dbgHistorico;    // orders of the consumer (cell selection)
+    CommandButton* dxfRolaCima;     // circular, no caption
+    QTableView* dbgHistorico;       // orders of the consumer (cell selection)
     QTableView* dbgHistoricoItens;  // items of the current order (row selection)
-    BotaoComando* dxfRolaBaixo;
+    CommandButton* dxfRolaBaixo;
     DataSetModel* dtsHistoricoVendas;
     DataSetModel* dtsHistItemVendas;
     GridDelegate* dbgHistoricoDesenho;
@@ -130,51 +131,51 @@ class TfrmPedido : public QDialog {
     QTableView* dbgRecebe;
     DataSetModel* dtsMovCaixa;
     GridDelegate* dbgRecebeDesenho;
-    Rotulo* lblTit_Troco;       // "Troco"
-    Rotulo* lblMensagemTroco;
+    Label* lblTit_Troco;  // "Troco"
+    Label* lblMensagemTroco;
 
     // --- command buttons (captions carry their keys)
-    BotaoComando* dxfPesqCons;
-    BotaoComando* sbtEditarConsumidor;
-    BotaoComando* sbtEndEntrega;
-    BotaoComando* sbtHistoricoEndereco;
-    BotaoComando* dxfHistoricoPedidos;
-    BotaoComando* sbtNovoCons;
-    BotaoComando* dxfRecebimento;
-    BotaoComando* dxfAlterarPedido;
-    BotaoComando* dxfCancelarProduto;
-    BotaoComando* dxfNovoPedido;
-    BotaoComando* dxfDataEntrega;
-    BotaoComando* dxfSair;
+    CommandButton* dxfPesqCons;
+    CommandButton* sbtEditarConsumidor;
+    CommandButton* sbtEndEntrega;
+    CommandButton* sbtHistoricoEndereco;
+    CommandButton* dxfHistoricoPedidos;
+    CommandButton* sbtNovoCons;
+    CommandButton* dxfRecebimento;
+    CommandButton* dxfAlterarPedido;
+    CommandButton* dxfCancelarProduto;
+    CommandButton* dxfNovoPedido;
+    CommandButton* dxfDataEntrega;
+    CommandButton* dxfSair;
 
     // --- date-and-time panel of scheduled orders (hidden, 367 x 190)
     QFrame* panDataHora;
-    Forma* Shape2;
-    Rotulo* lblSaldoExtrato;     // "Informe a data/hora da entrega"
-    Rotulo* lblExData;           // "Data" / "Ex: 01/01/2023"
-    QLineEdit* edtDataEncomenda; // disabled, at most 10 characters
-    BotaoComando* sbtDataEncomenda;  // "Data (Alt+&V)"
-    Rotulo* lblExHora;           // "Horário" / "Ex: 12:00"
-    QLineEdit* edtHoraEncomenda; // time "hh:nn"; see horaEncomenda()
-    BotaoComando* blbOk;
-    BotaoComando* blbSair;
+    Shape* Shape2;
+    Label* lblSaldoExtrato;           // "Informe a data/hora da entrega"
+    Label* lblExData;                 // "Data" / "Ex: 01/01/2023"
+    QLineEdit* edtDataEncomenda;      // disabled, at most 10 characters
+    CommandButton* sbtDataEncomenda;  // "Data (Alt+&V)"
+    Label* lblExHora;                 // "Horário" / "Ex: 12:00"
+    QLineEdit* edtHoraEncomenda;      // time "hh:nn"; see horaEncomenda()
+    CommandButton* blbOk;
+    CommandButton* blbSair;
 
     // --- pictures: logo and edition
-    Imagem* imgLogo;
-    Imagem* imgLogoPadrao;
-    Imagem* imgCorvane;      // edition picture shown
-    Imagem* imgMolbrastic;   // hidden sources of the edition picture
-    Imagem* ImgQorNFCe;
-    Imagem* imgZentalo;
+    Picture* imgLogo;
+    Picture* imgLogoPadrao;
+    Picture* imgCorvane;     // edition picture shown
+    Picture* imgMolbrastic;  // hidden sources of the edition picture
+    Picture* ImgQorNFCe;
+    Picture* imgZentalo;
 
-    // The time box as the legacy masked box reads it: five characters, the
-    // untyped positions as blanks ("  :  " when nothing was typed).
+    // The time box as the commands read it: five characters, the untyped
+    // positions as blanks ("  :  " when nothing was typed). data_entrega.cpp.
     std::string horaEncomenda() const;
 
     // ======================================================================
     // Data sets owned by the screen
     // ======================================================================
-    host::TMessages msgPadrao;  // message catalogue (catalogo.cpp)
+    host::TMessages msgPadrao;  // message catalogue (message_catalogue.cpp)
 
     platform::ClientDataSet cdsHistoricoVendas;  // orders of the consumer
     platform::ClientDataSet cdsHistItemVendas;   // items of the listed orders
@@ -257,12 +258,13 @@ class TfrmPedido : public QDialog {
     int FRecebimentoRet = 0;
 
     // ======================================================================
-    // Start-up (entry/inicializaform.cpp)
+    // Start-up (inicializacao.cpp)
     // ======================================================================
     void InicializaForm(const platform::VariantArray& params, int lastIndex);
 
     // ======================================================================
     // Consumer identification: telephone box, keypad, ValidaConsumidor
+    // (identificacao.cpp)
     // ======================================================================
     void edtTelefoneChange();
     void edtTelefoneKeyPress(QChar& key);  // key set to 0: dropped
@@ -281,7 +283,7 @@ class TfrmPedido : public QDialog {
     void VoltaAoPedido();
 
     // ======================================================================
-    // Order history panel
+    // Order history panel (historico.cpp)
     // ======================================================================
     void CarregaPedidos(const std::string& cdCliente, const std::string& cdConsumidor);
     void cdsHistoricoVendasAfterScroll();
@@ -302,37 +304,34 @@ class TfrmPedido : public QDialog {
     std::string cdsHistoricoVendasIDORGCMDVENDAGetText(const platform::Field& field);
     std::string cdsHistItemVendasIDSTPRCOMVENGetText(const platform::Field& field);
     // What the cell drawing writes: the text, its left offset in the cell and
-    // its colour (invalid: the grid's own). Nothing is drawn when desenha is false.
-    struct CelulaDesenho {
-        bool desenha = false;
-        QString texto;
-        int esquerda = 2;
-        QColor cor;
+    // its colour (invalid: the grid's own). Nothing is drawn when draw is false.
+    struct CellPaint {
+        bool draw = false;
+        QString text;
+        int left = 2;
+        QColor colour;
     };
-    CelulaDesenho celulaHistorico(const QModelIndex& index, const QStyleOptionViewItem& option) const;
-    CelulaDesenho celulaHistoricoItens(const QModelIndex& index,
+    CellPaint celulaHistorico(const QModelIndex& index, const QStyleOptionViewItem& option) const;
+    CellPaint celulaHistoricoItens(const QModelIndex& index,
                                        const QStyleOptionViewItem& option) const;
     static void desenhaCelula(QPainter* painter, const QStyleOptionViewItem& option,
-                              const CelulaDesenho& celula);
+                              const CellPaint& celula);
 
     // ======================================================================
-    // New order
+    // New order (novo_pedido.cpp)
     // ======================================================================
     virtual void dxfNovoPedidoClick();
     virtual void dbgHistoricoDblClick();
     void PreencheOrigensPedidos();
-    // True when name, street, district, city and telephone are on screen;
-    // otherwise turns the captions of the missing ones red and says so.
-    bool Vd_GravaPedidos();
 
     // ======================================================================
-    // Order changes and cancellation
+    // Order changes and cancellation (alteracao_pedido.cpp)
     // ======================================================================
     virtual void dxfAlterarPedidoClick();
     virtual void dxfCancelarProdutoClick();
 
     // ======================================================================
-    // Delivery address
+    // Delivery address (endereco_entrega.cpp)
     // ======================================================================
     virtual void sbtEndEntregaClick();
     virtual void sbtHistoricoEnderecoClick();
@@ -340,9 +339,12 @@ class TfrmPedido : public QDialog {
     void PreencheEndereco(bool daTela);
     // The address for the order's fulfilment mode; records mode and fee on the order.
     void AlteraEndereco();
+    // Keeps the country, state, city and district codes (and the country
+    // name) of the address in the current row of ds, for a later PreencheEndereco.
+    void keepAddressCodes(platform::ClientDataSet* ds);
 
     // ======================================================================
-    // Fulfilment mode, delivery fee and totals
+    // Fulfilment mode, delivery fee and totals (atendimento_totais.cpp)
     // ======================================================================
     virtual void imgRetBalcClick();
     virtual void imgComeLocalClick();
@@ -350,7 +352,7 @@ class TfrmPedido : public QDialog {
     void PreencheTotal(double valor);
 
     // ======================================================================
-    // Delivery date and scheduled orders
+    // Delivery date and scheduled orders (data_entrega.cpp)
     // ======================================================================
     virtual void dxfDataEntregaClick();
     virtual void sbtDataEncomendaClick();
@@ -358,13 +360,13 @@ class TfrmPedido : public QDialog {
     virtual void blbSairClick();
 
     // ======================================================================
-    // Payment
+    // Payment (recebimento.cpp)
     // ======================================================================
     virtual void dxfRecebimentoClick();
     void PreencheMovCaixa();
 
     // ======================================================================
-    // Keyboard commands and button states (teclado.cpp)
+    // Keyboard commands and button states (teclado_botoes.cpp)
     // ======================================================================
     // The key handler; sees a key before the focused control. Setting key to
     // 0 swallows it. Keys are Qt key codes.
@@ -375,16 +377,19 @@ class TfrmPedido : public QDialog {
     void cdsControleAcessAfterOpen();
 
     // ======================================================================
-    // Consumer search, registration and data check
+    // Consumer search, registration and data check (pesquisa_cadastro.cpp)
     // ======================================================================
     virtual void dxfPesqConsClick();
     virtual void sbtNovoConsClick();
     virtual void sbtEditarConsumidorClick();
     // True when the consumer data a delivery order needs is on screen.
     bool Vd_Consumidor();
+    // True when name, street, district, city and telephone are on screen;
+    // otherwise turns the captions of the missing ones red and says so.
+    bool Vd_GravaPedidos();
 
     // ======================================================================
-    // Scheduled-order advance payment and receipt
+    // Scheduled-order advance payment and receipt (antecipacao.cpp)
     // ======================================================================
 
   protected:
@@ -399,9 +404,17 @@ class TfrmPedido : public QDialog {
     QEvent* teclaAtual_ = nullptr;      // key being delivered
     bool teclaEmCurso_ = false;         // a key press is being handled
     QPointer<QWidget> primeiroReceptor_;  // where it arrived first
-    void criaControles();
-    void criaDadosDeclarados();
-    void ligaEventos();
+    void createControls();
+    void declareDataSets();
+    void connectHandlers();
 };
+
+// The order origins the attendant can choose (novo_pedido.cpp): two constant
+// tables, codes and their names, in the same order. They are built on first
+// use and released by the module's Finalize (a later use builds them again).
+const std::vector<std::string>& codigosOrigem();  // "DLV_IFO", ...
+const std::vector<std::string>& nomesOrigem();    // "iFood", ...
+void liberaTabelasOrigem();
+bool tabelasOrigemCarregadas();
 
 }  // namespace desk

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <stdexcept>
 
-#include "desk/origens.h"
 #include "desk/tfrmpedido.h"
 #include "host/mensagem.h"
 #include "host/services.h"

@@ -10,7 +10,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "desk/origens.h"
 #include "desk/tfrmpedido.h"
 #include "entry/pkg_ped04700.h"
 #include "platform/data/packetfile.h"
@@ -18,10 +17,6 @@
 #include "service/rdmvendas.h"
 #include "support/db_test.h"
 #include "support/scripted_host.h"
-
-namespace platform {
-inline void PrintTo(const Variant& v, std::ostream* os) { *os << v.describe(); }
-}  // namespace platform
 
 namespace {
 
@@ -110,7 +105,7 @@ VariantArray parametros(const std::string& nrVendaRest = "", const std::string& 
 
 class Entrada : public test_support::DbTest {
   protected:
-    testsupport::ScriptedHost host;
+    test_support::ScriptedHost host;
 
     void SetUp() override {
         DbTest::SetUp();
@@ -448,7 +443,7 @@ TEST_P(Entrada, PicturesFollowTheEditionAndTheTillsLogo) {
         gravaParametros({}, c.trocas);
         Variant result = resultadoDoHost();
         chama(parametros(), result, [&](desk::TfrmPedido& frm) {
-            auto* fonte = frm.findChild<desk::Imagem*>(c.edicao);
+            auto* fonte = frm.findChild<desk::Picture*>(c.edicao);
             ASSERT_NE(fonte, nullptr);
             EXPECT_EQ(frm.imgCorvane->picture().cacheKey(), fonte->picture().cacheKey());
             EXPECT_EQ(frm.imgLogo->picture().size() == QSize(40, 20), c.logoDoCaixa);

@@ -11,7 +11,7 @@ namespace {
 
 using platform::Variant;
 using platform::VariantArray;
-using testsupport::ScriptedHost;
+using test_support::ScriptedHost;
 
 class MensagemTest : public ::testing::Test {
   protected:

@@ -7,8 +7,8 @@ namespace {
 
 using platform::Variant;
 using platform::VariantArray;
-using testsupport::Answer;
-using testsupport::ScriptedHost;
+using test_support::Answer;
+using test_support::ScriptedHost;
 
 TEST(ScriptedHost, ScreensRecordTheirParametersAndWriteScriptedSlots) {
     ScriptedHost host;

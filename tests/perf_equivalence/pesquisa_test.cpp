@@ -123,10 +123,3 @@ TEST_P(PesquisaTest, DatabaseGoneWhileScrollingIsToldOnceAndTheListKeepsItsRows)
 INSTANTIATE_DB_TEST_SUITE_P(PesquisaTest);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

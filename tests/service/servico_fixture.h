@@ -57,8 +57,3 @@ protected:
 };
 
 }  // namespace servico_test
-
-namespace platform {
-// Readable values in test failures.
-inline void PrintTo(const Variant& v, std::ostream* os) { *os << v.describe(); }
-}  // namespace platform

@@ -55,12 +55,7 @@ protected:
     static std::string falha(const Variant& result);
     static std::string maiusculas(std::string s);
 
-    testsupport::ScriptedHost host_;
+    test_support::ScriptedHost host_;
 };
 
 }  // namespace escrita_test
-
-namespace platform {
-// Readable values in test failures.
-inline void PrintTo(const Variant& v, std::ostream* os) { *os << v.describe(); }
-}  // namespace platform

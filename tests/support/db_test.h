@@ -9,11 +9,10 @@
 //   INSTANTIATE_DB_TEST_SUITE_P(OrdersTest);
 //
 // Cases are named Db/<Suite>.<Test>/SQLite and Db/<Suite>.<Test>/PostgreSQL.
-// Register the executable with desk_add_db_test() from tests/support/db_test.cmake
+// Register the executable with desk_add_test(... ENGINES ...) (cmake/DeskTest.cmake)
 // so that each engine's cases carry the label "sqlite" or "postgresql":
 //
-//   include(${CMAKE_SOURCE_DIR}/tests/support/db_test.cmake)
-//   desk_add_db_test(orders_test SOURCES orders_test.cpp LIBS service)
+//   desk_add_test(orders_test ENGINES SOURCES orders_test.cpp LIBS service)
 //
 // Every case gets a fresh database of its own:
 // - SQLite: the file test.db in a new temporary folder, removed at TearDown;
@@ -33,10 +32,7 @@
 #include <string>
 
 #include "platform/db/database.h"
-
-namespace platform::db {
-inline void PrintTo(Engine e, std::ostream* os) { *os << engineName(e); }
-}  // namespace platform::db
+#include "support/printers.h"
 
 namespace test_support {
 

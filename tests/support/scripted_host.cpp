@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace testsupport {
+namespace test_support {
 namespace {
 
 Variant dataSetArg(const ClientDataSet* dataSet) {
@@ -301,4 +301,4 @@ host::DisplaySize ScriptedHost::displaySize() { return display; }
 
 std::string ScriptedHost::programFolder() { return folder; }
 
-}  // namespace testsupport
+}  // namespace test_support

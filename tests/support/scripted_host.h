@@ -10,7 +10,7 @@
 
 #include "host/services.h"
 
-namespace testsupport {
+namespace test_support {
 
 using platform::ClientDataSet;
 using platform::Variant;
@@ -182,4 +182,4 @@ class ScriptedHost : public host::IDialogs,
     std::map<std::string, Answer> defaults_;
 };
 
-}  // namespace testsupport
+}  // namespace test_support
