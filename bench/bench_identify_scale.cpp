@@ -38,6 +38,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/data/filter.h"
 #include "platform/db/database.h"
+#include "schema/demo.h"
 #include "schema/schema.h"
 #include "service/consumidor_query.h"
 #include "service/exports.h"

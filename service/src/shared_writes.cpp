@@ -1,0 +1,39 @@
+// The toolkit shared by the writing functions.
+#include "shared_writes.h"
+
+#include "host/consiste.h"
+
+namespace service::writes {
+
+Connection& connection() { return service::instance().adcVendas; }
+
+void loadBuffer(ClientDataSet& buffer, const Variant& packet) {
+    if (packet.isEmpty()) {
+        buffer.close();
+        return;
+    }
+    buffer.setData(packet.asPacket());
+}
+
+std::string fieldText(ClientDataSet& buffer, const std::string& field) {
+    if (!buffer.active())
+        throw platform::EDataSetError(buffer.name + ": nenhum dado recebido (campo " + field + ")");
+    platform::Field& f = buffer.fieldByName(field);
+    return buffer.isEmpty() ? std::string() : f.asString();
+}
+
+DateTime asDateTime(const Variant& v) {
+    if (v.isEmpty()) return DateTime();
+    if (v.isText()) return DateTime::fromIso(v.asString());
+    return v.asDateTime();
+}
+
+service::Values orderKey(const std::string& filial, const std::string& pedido) {
+    return {Parameter::text("P_CDFILIAL", filial), Parameter::text("P_NRVENDAREST", pedido)};
+}
+
+std::string zeroPadded(int64_t number, int width) {
+    return host::Ajusta(std::to_string(number), width);
+}
+
+}  // namespace service::writes
