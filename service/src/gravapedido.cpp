@@ -83,26 +83,17 @@ Variant setGravaPedido(const std::string& idControProd, const std::string& cdFil
             agendada = Parameter::dateTime("P_DTHRAGENDADA", quando);
             idSincAgenda = "N";
         }
-        ClientDataSet& end = rdm.cdsEndereco;
-        service::Values comanda = {
+        service::Values comanda = tabAddress(rdm.cdsEndereco);
+        comanda.insert(comanda.end(), {
             Parameter::text("P_CDFILIAL", cdFilial),
             Parameter::text("P_CDLOJA", cdLoja),
             Parameter::text("P_IDSTCOMANDA", idControProd == "S" ? "1" : "3"),
             Parameter::number("P_VRACRCOMANDA", vrTaxaEntrega),
-            Parameter::text("P_CDPAIS", fieldText(end, "CDPAIS")),
-            Parameter::text("P_SGESTADO", fieldText(end, "SGESTADO")),
-            Parameter::text("P_CDMUNICIPIO", fieldText(end, "CDMUNICIPIO")),
-            Parameter::text("P_NRCEPCONSCOMAND", fieldText(end, "NRCEPCONSCOMAND")),
-            Parameter::text("P_CDBAIRRO", fieldText(end, "CDBAIRRO")),
-            Parameter::text("P_DSENDECONSCOMAN", fieldText(end, "DSENDECONS")),
-            Parameter::text("P_DSCOMPLENDCOCOM", fieldText(end, "DSCOMPLENDECONS")),
-            Parameter::text("P_DSREFENDCONSCOM", fieldText(end, "DSREFENDECONS")),
-            Parameter::text("P_NRENDECONSCOMAN", fieldText(end, "NRENDECONS")),
             Parameter::text("P_IDORGCMDVENDA", idOrgCmdVenda),
             Parameter::text("P_IDRETBALLOJA", idRetBalLoja),
             Parameter::text("P_IDIMPCUPEXP", marcaImpressao(cdFilial, cdLoja) == "S" ? "2" : "0"),
             agendada,
-            Parameter::text("P_IDSINCAGENDA", idSincAgenda)};
+            Parameter::text("P_IDSINCAGENDA", idSincAgenda)});
 
         const std::string nrVendaRest = PrxVendaRest(cdFilial).asString();
         const DateTime abertura = DateTime::now();

@@ -137,16 +137,7 @@ Variant alteraEndEntrega(const std::string& cdFilial, const std::string& nrVenda
         loadBuffer(end, endereco);
         Transaction tx(connection());
         service::run(service::instance().acmUpdEndEntr,
-                     com({Parameter::text("P_CDPAIS", fieldText(end, "CDPAIS")),
-                          Parameter::text("P_SGESTADO", fieldText(end, "SGESTADO")),
-                          Parameter::text("P_CDMUNICIPIO", fieldText(end, "CDMUNICIPIO")),
-                          Parameter::text("P_NRCEPCONSCOMAND", fieldText(end, "NRCEPCONSCOMAND")),
-                          Parameter::text("P_CDBAIRRO", fieldText(end, "CDBAIRRO")),
-                          Parameter::text("P_DSENDECONSCOMAN", fieldText(end, "DSENDECONS")),
-                          Parameter::text("P_DSCOMPLENDCOCOM", fieldText(end, "DSCOMPLENDECONS")),
-                          Parameter::text("P_DSREFENDCONSCOM", fieldText(end, "DSREFENDECONS")),
-                          Parameter::text("P_NRENDECONSCOMAN", fieldText(end, "NRENDECONS"))},
-                         daComanda(cdFilial, nrVendaRest, nrComanda)));
+                     com(tabAddress(end), daComanda(cdFilial, nrVendaRest, nrComanda)));
         tx.commit();
     } catch (const std::exception& e) {
         result = Variant(service::failureText(e));

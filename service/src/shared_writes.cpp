@@ -28,6 +28,18 @@ DateTime asDateTime(const Variant& v) {
     return v.asDateTime();
 }
 
+service::Values tabAddress(ClientDataSet& address) {
+    return {Parameter::text("P_CDPAIS", fieldText(address, "CDPAIS")),
+            Parameter::text("P_SGESTADO", fieldText(address, "SGESTADO")),
+            Parameter::text("P_CDMUNICIPIO", fieldText(address, "CDMUNICIPIO")),
+            Parameter::text("P_NRCEPCONSCOMAND", fieldText(address, "NRCEPCONSCOMAND")),
+            Parameter::text("P_CDBAIRRO", fieldText(address, "CDBAIRRO")),
+            Parameter::text("P_DSENDECONSCOMAN", fieldText(address, "DSENDECONS")),
+            Parameter::text("P_DSCOMPLENDCOCOM", fieldText(address, "DSCOMPLENDECONS")),
+            Parameter::text("P_DSREFENDCONSCOM", fieldText(address, "DSREFENDECONS")),
+            Parameter::text("P_NRENDECONSCOMAN", fieldText(address, "NRENDECONS"))};
+}
+
 service::Values orderKey(const std::string& filial, const std::string& pedido) {
     return {Parameter::text("P_CDFILIAL", filial), Parameter::text("P_NRVENDAREST", pedido)};
 }

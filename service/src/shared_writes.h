@@ -38,6 +38,10 @@ std::string fieldText(ClientDataSet& buffer, const std::string& field);
 // it back as a date-time or as stored text.
 DateTime asDateTime(const Variant& v);
 
+// The delivery address of a tab, from an address buffer: the tab's columns
+// (P_CDPAIS ... P_NRENDECONSCOMAN) from the buffer's fields.
+service::Values tabAddress(ClientDataSet& address);
+
 // The parameters that select one order: branch and order number.
 service::Values orderKey(const std::string& filial, const std::string& pedido);
 
