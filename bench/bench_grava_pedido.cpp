@@ -27,10 +27,10 @@ namespace {
 using platform::DataPacket;
 using platform::DateTime;
 using platform::Variant;
-using platform::db::BindKind;
 using platform::db::Connection;
 using platform::db::Engine;
 using platform::db::Parameter;
+using platform::db::Transaction;
 
 constexpr int kCaixas = 8;
 constexpr int kPedidosPorCaixa = 50;
@@ -123,17 +123,16 @@ public:
     void grava() {
         const std::string nr = std::to_string(numero_++);
         const std::string venda = std::string(10 - nr.size(), '0') + nr;
-        db_.beginTrans();
-        db_.execute(head_, {texto("P_NRVENDAREST", venda), data("P_DTHRABERMESA", DateTime::now())});
-        db_.execute(tab_, {texto("P_NRVENDAREST", venda), texto("P_NRCOMANDA", venda),
-                           texto("P_DSCOMANDA", "DLV_" + venda)});
-        db_.commitTrans();
+        Transaction tx(db_);
+        db_.execute(head_, {Parameter::text("P_NRVENDAREST", venda),
+                            Parameter::dateTime("P_DTHRABERMESA", DateTime::now())});
+        db_.execute(tab_, {Parameter::text("P_NRVENDAREST", venda),
+                           Parameter::text("P_NRCOMANDA", venda),
+                           Parameter::text("P_DSCOMANDA", "DLV_" + venda)});
+        tx.commit();
     }
 
 private:
-    static Parameter texto(const char* n, const std::string& v) { return Parameter{n, Variant(v), BindKind::Text}; }
-    static Parameter data(const char* n, const DateTime& v) { return Parameter{n, Variant(v), BindKind::DateTime}; }
-
     Connection db_;
     int64_t numero_;
     const platform::db::ParsedStatement head_ = platform::db::parseStatement(

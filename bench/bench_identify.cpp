@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "schema/demo.h"
 #include "schema/schema.h"
 #include "service/exports.h"
 #include "service/rdmvendas.h"

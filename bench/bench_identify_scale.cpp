@@ -38,6 +38,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/data/filter.h"
 #include "platform/db/database.h"
+#include "schema/demo.h"
 #include "schema/schema.h"
 #include "service/consumidor_query.h"
 #include "service/exports.h"
@@ -183,8 +184,8 @@ void identificaDesk(const std::string& t) {
     leConsumidor(*c);
 }
 
-// The same with the whole list read and filtered in memory (the former way).
-void identificaLegado(Query& lista, const std::string& t) {
+// The whole consumer list of the branch, read into memory.
+void abreListaInteira(Query& lista) {
     lista.close();
     lista.connection = &rdmVendas->adcVendas;
     lista.setSQL(rdmVendas->adqTodosCons.sql());
@@ -192,6 +193,11 @@ void identificaLegado(Query& lista, const std::string& t) {
     lista.paramByName("P_CDCONSUMIDOR").setAsString("T");
     lista.paramByName("P_CDCLIENTE").setAsString("T");
     lista.open();
+}
+
+// The same with the whole list read and filtered in memory (the former way).
+void identificaListaInteira(Query& lista, const std::string& t) {
+    abreListaInteira(lista);
     filtra(lista, filtroTelefone(t));
     if (lista.recordCount() == 0) throw std::runtime_error("not found: " + t);
     carregaPedidos(lista.fieldByName("CDCLIENTE").asString(), lista.fieldByName("CDCONSUMIDOR").asString());
@@ -304,26 +310,20 @@ void identificacao(benchmark::State& state, const Banco& b, int forma) {
         mede(ms, [&] {
             if (forma == 0) identificaDireto(t);
             else if (forma == 1) identificaDesk(t);
-            else identificaLegado(lista, t);
+            else identificaListaInteira(lista, t);
         });
     }
     percentis(state, ms);
 }
 
-void inicio(benchmark::State& state, const Banco& b, bool legado) {
+void inicio(benchmark::State& state, const Banco& b, bool listaInteira) {
     usa(b);
     Query lista;
     std::vector<double> ms;
     for (auto _ : state) {
         mede(ms, [&] {
-            if (legado) {
-                lista.close();
-                lista.connection = &rdmVendas->adcVendas;
-                lista.setSQL(rdmVendas->adqTodosCons.sql());
-                lista.paramByName("P_CDFILIAL").setAsString(kFilial);
-                lista.paramByName("P_CDCONSUMIDOR").setAsString("T");
-                lista.paramByName("P_CDCLIENTE").setAsString("T");
-                lista.open();
+            if (listaInteira) {
+                abreListaInteira(lista);
                 benchmark::DoNotOptimize(lista.fieldByName("NMCONSUMIDOR").asString());
             } else {
                 Query* c = GetTodosCons(kFilial, "T", "T");
@@ -396,19 +396,19 @@ void pesquisaDireta(benchmark::State& state, const Banco& b) {
 // ---------------------------------------------------------------- peak memory
 
 // Child: start-up, 20 identifications, the search opened and narrowed.
-int memoriaFilho(const std::string& url, const std::string& engine, int64_t n, bool legado) {
+int memoriaFilho(const std::string& url, const std::string& engine, int64_t n, bool listaInteira) {
     Banco b{engine, n, url};
     usa(b);
     Query lista;
     Query* c = GetTodosCons(kFilial, "T", "T");
-    if (legado) {
+    if (listaInteira) {
         // Each one holds the whole list, as the screen did; two show the peak.
-        for (const std::string& t : chamadas(n, 2)) identificaLegado(lista, t);
+        for (const std::string& t : chamadas(n, 2)) identificaListaInteira(lista, t);
     } else {
         desk::TfrmPedido& tl = telaDe(b);
         for (const std::string& t : chamadas(n, 20)) digita(tl, t), enter(tl);
     }
-    if (!legado) {
+    if (!listaInteira) {
         c = GetTodosCons(kFilial, "T", "T");
         c->setFiltered(false);
         mostraTela(*c);
@@ -420,7 +420,7 @@ int memoriaFilho(const std::string& url, const std::string& engine, int64_t n, b
     return 0;
 }
 
-long memoria(const Banco& b, bool legado) {
+long memoria(const Banco& b, bool listaInteira) {
     int fd[2];
     if (pipe(fd) != 0) return -1;
     const pid_t pid = fork();
@@ -429,7 +429,7 @@ long memoria(const Banco& b, bool legado) {
         close(fd[0]);
         const std::string n = std::to_string(b.consumidores);
         execl("/proc/self/exe", "bench_identify_scale", "--peak-memory", b.url.c_str(), b.engine.c_str(),
-              n.c_str(), legado ? "legacy" : "desk", static_cast<char*>(nullptr));
+              n.c_str(), listaInteira ? "whole-list" : "desk", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fd[1]);
@@ -447,7 +447,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc == 6 && std::string(argv[1]) == "--peak-memory") {
-        const int rc = memoriaFilho(argv[2], argv[3], std::stoll(argv[4]), std::string(argv[5]) == "legacy");
+        const int rc = memoriaFilho(argv[2], argv[3], std::stoll(argv[4]), std::string(argv[5]) == "whole-list");
         tela.reset();
         return rc;
     }
@@ -458,10 +458,10 @@ int main(int argc, char** argv) {
         prepara(b);
         if (semMemoria) continue;
         const long desk = memoria(b, false);
-        const long legado = b.consumidores <= 1'000'000 ? memoria(b, true) : -1;
+        const long listaInteira = b.consumidores <= 1'000'000 ? memoria(b, true) : -1;
         std::printf("peak memory %-10s %8lld consumers: desk %7.1f MB, whole list in memory %7.1f MB\n",
                     b.engine.c_str(), static_cast<long long>(b.consumidores), desk / 1024.0,
-                    legado / 1024.0);
+                    listaInteira / 1024.0);
         std::fflush(stdout);
     }
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/till/demo_setup.h"
+#include "schema/demo.h"
 #include "schema/schema.h"
 
 namespace app {

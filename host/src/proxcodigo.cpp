@@ -52,9 +52,7 @@ void requireCount(int quantidade, const char* operation) {
 int64_t TdtmQorProxCodigo::draw(const char* contador, const std::string& filial,
                                 const std::string& chave, int64_t quantidade) {
     std::vector<Parameter> params = keyParams(contador, filial, chave);
-    params.emplace_back();
-    params.back().name = "P_QTCODIGOS";
-    params.back().setAsInteger(quantidade);
+    params.push_back(Parameter::integer("P_QTCODIGOS", quantidade));
     platform::db::ResultSet rs = connection_.query(kDraw, params);
     if (rs.rows.size() != 1 || rs.rows[0].empty() || rs.rows[0][0].isEmpty())
         throw EDatabaseError("the counter of " + describe(contador, filial, chave) +
@@ -117,9 +115,7 @@ void TdtmQorProxCodigo::AjustaContador(platform::db::Connection& connection,
                                        const std::string& contador, const std::string& filial,
                                        const std::string& chave, int64_t ultimo) {
     std::vector<Parameter> params = keyParams(contador, filial, chave);
-    params.emplace_back();
-    params.back().name = "P_NRULTCODIGO";
-    params.back().setAsInteger(ultimo);
+    params.push_back(Parameter::integer("P_NRULTCODIGO", ultimo));
     connection.execute(kRaise, params);
 }
 

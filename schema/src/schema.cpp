@@ -1,3 +1,4 @@
+// The schema scripts, creating the schema and checking a database against it.
 #include "schema/schema.h"
 
 #include <algorithm>
@@ -5,7 +6,6 @@
 #include <mutex>
 #include <set>
 
-#include "schema_internal.h"
 #include "scripts_embedded.h"
 
 namespace schema {
@@ -13,6 +13,7 @@ namespace schema {
 using platform::db::Connection;
 using platform::db::EDatabaseError;
 using platform::db::Engine;
+using platform::db::Transaction;
 
 namespace {
 
@@ -67,6 +68,8 @@ std::vector<std::string> indexStatements(Engine engine) {
     return out;
 }
 
+namespace {
+
 std::vector<std::string> indexNames(Engine engine) {
     std::vector<std::string> names;
     for (const std::string& st : indexStatements(engine)) {
@@ -79,6 +82,8 @@ std::vector<std::string> indexNames(Engine engine) {
     }
     return names;
 }
+
+}  // namespace
 
 const std::vector<std::string>& tableNames() {
     static const std::vector<std::string> names = [] {

@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "consultas_sql.h"
+#include "sql_dialect.h"
 #include "service/exports.h"
+#include "service/execution.h"
 #include "service/rdmvendas.h"
 
 using platform::DateTime;
@@ -170,12 +171,12 @@ const std::vector<Coluna> kStatusConsCampos = {
 // The consumers of the branch in the given situation; "T" selects every
 // consumer or every client.
 std::string consumidoresDaFilial(const std::vector<Coluna>& campos, const char* situacao,
-                                 Dialeto d) {
+                                 Dialect d) {
     std::string cols;
     for (const Coluna& c : campos) {
         const std::string name = c.name;
         std::string expr;
-        if (name == "DSREFERENDECONS") expr = comoTexto(d, "C.DSREFERENDECONS");
+        if (name == "DSREFERENDECONS") expr = asText(d, "C.DSREFERENDECONS");
         else if (const char* o = origemColuna(name)) expr = o;
         else expr = "C." + name;
         if (!cols.empty()) cols += ", ";
@@ -203,11 +204,11 @@ std::string consumidoresDaFilial(const std::vector<Coluna>& campos, const char* 
 
 // ---------------------------------------------------------------- client's consumers
 
-std::string consumidoresDoCliente(Dialeto d) {
+std::string consumidoresDoCliente(Dialect d) {
     return "SELECT C.CDCLIENTE, C.CDCONSUMIDOR, C.NMCONSUMIDOR, C.NRRGCONSUMID, C.NRCPFRESPCON,"
            " C.NRTELE2CONS, C.DTNASCCONS, C.DSCOMPLENDECONS, C.DSENDECONS, C.NRCELULARCONS,"
            " C.DSEMAILCONS, " +
-           comoTexto(d, "C.DSREFERENDECONS") +
+           asText(d, "C.DSREFERENDECONS") +
            " AS DSREFERENDECONS, C.CDPAIS, C.SGESTADO, C.NRCEPCONS, C.NRTELECONS,"
            " M.CDMUNICIPIO, M.NMMUNICIPIO, B.CDBAIRRO, B.NMBAIRRO, B.QTHORAENTREGA,"
            " B.VRTXENTREGA, P.NMPAIS, E.NMESTADO"
@@ -227,13 +228,13 @@ std::string consumidoresDoCliente(Dialeto d) {
 // An item that is not cancelled; an item without a status is not cancelled.
 const char* const kItemVivo = "COALESCE(I.IDSTPRCOMVEN, '') <> '6'";
 
-std::string pedidos(Dialeto d) {
+std::string pedidos(Dialect d) {
     // The value of a tab: per item, quantity times price plus addition, cut to
     // two decimals, less the discount, plus the surcharge.
     const std::string valor =
         "(SELECT " +
-        dinheiro(d, "SUM(" +
-                        trunca2(d, "I.QTPRODCOMVEN * (I.VRPRECCOMVEN + COALESCE(I.VRPRECCLCOMVEN, 0))") +
+        money(d, "SUM(" +
+                        truncate2(d, "I.QTPRODCOMVEN * (I.VRPRECCOMVEN + COALESCE(I.VRPRECCLCOMVEN, 0))") +
                         " - COALESCE(I.VRDESCCOMVEN, 0) + COALESCE(I.VRACRCOMVEN, 0))") +
         " FROM ITCOMANDAVEN I WHERE I.CDFILIAL = CV.CDFILIAL AND I.NRVENDAREST = CV.NRVENDAREST"
         " AND I.NRCOMANDA = CV.NRCOMANDA AND " +
@@ -248,8 +249,8 @@ std::string pedidos(Dialeto d) {
            " CV.NRCEPCONSCOMAND, CV.DSENDECONSCOMAN, CV.DSCOMPLENDCOCOM, CV.CDPAIS, CV.SGESTADO,"
            " CV.CDMUNICIPIO, CV.CDBAIRRO, B.VRTXENTREGA, B.QTHORAENTREGA, CV.VRCOMISVENDE,"
            " CV.VRACRCOMANDA, " +
-           comoTexto(d, "CV.DSREFENDCONSCOM") + " AS DSREFENDCONSCOM, " +
-           diaMesAno(d, "CV.DTENTREGA") +
+           asText(d, "CV.DSREFENDCONSCOM") + " AS DSREFENDCONSCOM, " +
+           dayMonthYear(d, "CV.DTENTREGA") +
            " AS DTENTREGA, CV.IDRETBALLOJA, CV.IDORGCMDVENDA, CV.VRDESCOMANDA, CV.DTHRAGENDADA,"
            " CV.NRENDECONSCOMAN, CV.IDORIGEMPEDQOR, L.IDALTORIGPEDDLV, CV.NRCONTATOCON,"
            " CV.DSCONSUMIDOR"
@@ -268,14 +269,14 @@ std::string pedidos(Dialeto d) {
            " ORDER BY VR.DTHRABERMESA DESC, CV.NRVENDAREST DESC, CV.NRCOMANDA";
 }
 
-std::string itensPedidos(Dialeto d) {
+std::string itensPedidos(Dialect d) {
     // Discount or surcharge missing: no total.
     const std::string total =
-        dinheiro(d, trunca2(d, "I.QTPRODCOMVEN * (I.VRPRECCOMVEN + COALESCE(I.VRPRECCLCOMVEN, 0))") +
+        money(d, truncate2(d, "I.QTPRODCOMVEN * (I.VRPRECCOMVEN + COALESCE(I.VRPRECCLCOMVEN, 0))") +
                         " - I.VRDESCCOMVEN + I.VRACRCOMVEN");
     return "SELECT I.NRVENDAREST, I.QTPRODCOMVEN, I.CDPRODUTO,"
            " COALESCE(I.DSPRODUTOGEN, PR.NMPRODUTO) AS NMPRODUTO, " +
-           comoTexto(d, "I.TXPRODCOMVEN") + " AS TXPRODCOMVEN, I.VRPRECCOMVEN, " + total +
+           asText(d, "I.TXPRODCOMVEN") + " AS TXPRODCOMVEN, I.VRPRECCOMVEN, " + total +
            " AS VRTOTAL, I.IDSTPRCOMVEN"
            " FROM VENDAREST VR"
            " JOIN COMANDAVEN CV ON CV.CDFILIAL = VR.CDFILIAL AND CV.NRVENDAREST = VR.NRVENDAREST"
@@ -288,17 +289,17 @@ std::string itensPedidos(Dialeto d) {
 
 // ---------------------------------------------------------------- sales history
 
-std::string historicoVendas(Dialeto d) {
+std::string historicoVendas(Dialect d) {
     const std::string valorVenda =
         "(SELECT " +
-        dinheiro(d, "SUM(" +
-                        trunca2(d, "IV.QTPRODVEND * (IV.VRUNITVEND + COALESCE(IV.VRUNITVENDCL, 0))") +
+        money(d, "SUM(" +
+                        truncate2(d, "IV.QTPRODVEND * (IV.VRUNITVEND + COALESCE(IV.VRUNITVENDCL, 0))") +
                         " - COALESCE(IV.VRDESITVEND, 0) + COALESCE(IV.VRACRITVEND, 0))") +
         " FROM ITEMVENDA IV WHERE IV.CDFILIAL = V.CDFILIAL AND IV.CDCAIXA = V.CDCAIXA"
         " AND IV.NRSEQVENDA = V.NRSEQVENDA)";
     const std::string valorPedido =
         "(SELECT " +
-        dinheiro(d, "SUM(" + trunca2(d, "I.QTPRODCOMVEN * I.VRPRECCOMVEN") +
+        money(d, "SUM(" + truncate2(d, "I.QTPRODCOMVEN * I.VRPRECCOMVEN") +
                         " - COALESCE(I.VRDESCCOMVEN, 0) + COALESCE(I.VRACRCOMVEN, 0))") +
         " FROM ITCOMANDAVEN I WHERE I.CDFILIAL = CV.CDFILIAL AND I.NRVENDAREST = CV.NRVENDAREST"
         " AND I.NRCOMANDA = CV.NRCOMANDA AND " +
@@ -317,10 +318,10 @@ std::string historicoVendas(Dialeto d) {
     const std::string pedidosDoConsumidor =
         "SELECT CV.CDFILIAL, '' AS CDCAIXA, CV.CDLOJA, L.NMLOJA, CV.NRVENDAREST AS NRSEQVENDA,"
         " CV.NRCOMANDA, " +
-        valorPedido + " AS VALOR, " + dinheiro(d, valorPedido + " + COALESCE(CV.VRACRCOMANDA, 0)") +
+        valorPedido + " AS VALOR, " + money(d, valorPedido + " + COALESCE(CV.VRACRCOMANDA, 0)") +
         " AS SOMA, VR.CDCLIENTE, VR.DTHRABERMESA AS DTVENDA,"
         " VR.CDCONSUMIDOR, CV.IDSTCOMANDA AS IDSITUVENDA, " +
-        nulaDataHora(d) + " AS DTCHEGAVENDA, " + nulaDataHora(d) +
+        nullDateTime(d) + " AS DTCHEGAVENDA, " + nullDateTime(d) +
         " AS DTSAIDAVENDA, CV.DTHRAGENDADA"
         " FROM VENDAREST VR"
         " JOIN COMANDAVEN CV ON CV.CDFILIAL = VR.CDFILIAL AND CV.NRVENDAREST = VR.NRVENDAREST"
@@ -330,13 +331,13 @@ std::string historicoVendas(Dialeto d) {
            ") H ORDER BY DTVENDA DESC";
 }
 
-std::string itensHistorico(Dialeto d) {
+std::string itensHistorico(Dialect d) {
     // Items of the consumer's most recent sales, ten rows at most.
     const std::string itensVenda =
         "SELECT IV.NRSEQVENDA, IV.QTPRODVEND, IV.CDPRODUTO,"
         " COALESCE(IV.DSPRODUTOGEN, PR.NMPRODUTO) AS NMPRODUTO, " +
-        comoTexto(d, "IV.DSOBSITEMVENDA") + " AS DSOBSITEMVENDA, IV.VRUNITVEND, " +
-        dinheiro(d, "IV.QTPRODVEND * IV.VRUNITVEND") +
+        asText(d, "IV.DSOBSITEMVENDA") + " AS DSOBSITEMVENDA, IV.VRUNITVEND, " +
+        money(d, "IV.QTPRODVEND * IV.VRUNITVEND") +
         " AS VRTOTAL, '' AS IDSTPRCOMVEN"
         " FROM VENDA V"
         " JOIN ITEMVENDA IV ON IV.CDFILIAL = V.CDFILIAL AND IV.CDCAIXA = V.CDCAIXA"
@@ -347,8 +348,8 @@ std::string itensHistorico(Dialeto d) {
     const std::string itensPedido =
         "SELECT I.NRVENDAREST, I.QTPRODCOMVEN, I.CDPRODUTO,"
         " COALESCE(I.DSPRODUTOGEN, PR.NMPRODUTO), " +
-        comoTexto(d, "I.TXPRODCOMVEN") + ", I.VRPRECCOMVEN, " +
-        dinheiro(d, "I.QTPRODCOMVEN * I.VRPRECCOMVEN") +
+        asText(d, "I.TXPRODCOMVEN") + ", I.VRPRECCOMVEN, " +
+        money(d, "I.QTPRODCOMVEN * I.VRPRECCOMVEN") +
         ", I.IDSTPRCOMVEN"
         " FROM VENDAREST VR"
         " JOIN COMANDAVEN CV ON CV.CDFILIAL = VR.CDFILIAL AND CV.NRVENDAREST = VR.NRVENDAREST"
@@ -362,11 +363,11 @@ std::string itensHistorico(Dialeto d) {
 
 // ---------------------------------------------------------------- addresses
 
-std::string enderecos(Dialeto d) {
+std::string enderecos(Dialect d) {
     return "SELECT V.NRCEPCONSVENDA, V.DSENDECONSVENDA, M.NMMUNICIPIO, V.DSCOMPLENDCOVEN,"
            " V.CDPAIS, V.SGESTADO, V.CDMUNICIPIO, B.CDBAIRRO, B.NMBAIRRO, P.NMPAIS,"
            " B.VRTXENTREGA, B.QTHORAENTREGA, V.NRENDECONSVENDA, " +
-           comoTexto(d, "V.DSREFENDCONSVEN") +
+           asText(d, "V.DSREFENDCONSVEN") +
            " AS DSREFENDCONSVEN"
            " FROM VENDA V"
            " JOIN MUNICIPIO M ON M.CDPAIS = V.CDPAIS AND M.SGESTADO = V.SGESTADO"
@@ -379,7 +380,7 @@ std::string enderecos(Dialeto d) {
            " SELECT EC.NRCEPCONS, EC.DSENDECONS, M.NMMUNICIPIO, EC.DSCOMPLENDECONS, P.CDPAIS,"
            " ES.SGESTADO, M.CDMUNICIPIO, B.CDBAIRRO, B.NMBAIRRO, P.NMPAIS, B.VRTXENTREGA,"
            " B.QTHORAENTREGA, EC.NRENDECONS, " +
-           comoTexto(d, "EC.DSREFERENDECONS") +
+           asText(d, "EC.DSREFERENDECONS") +
            " FROM ENDECONS EC"
            " LEFT JOIN PAIS P ON P.CDPAIS = EC.CDPAIS"
            " LEFT JOIN ESTADO ES ON ES.CDPAIS = EC.CDPAIS AND ES.SGESTADO = EC.SGESTADO"
@@ -403,39 +404,29 @@ const char* const kCliDlv =
     "SELECT CDCLIENTE FROM VENDAREST WHERE NRVENDAREST = :P_NRVENDAREST ORDER BY CDFILIAL";
 
 const service::StatementTexts kTextos{
-    {"adqTodosCons", "assTodosCons", consumidoresDaFilial(kTodosConsCampos, "1", Dialeto::SQLite),
-     consumidoresDaFilial(kTodosConsCampos, "1", Dialeto::PostgreSQL)},
+    {"adqTodosCons", "assTodosCons", consumidoresDaFilial(kTodosConsCampos, "1", Dialect::SQLite),
+     consumidoresDaFilial(kTodosConsCampos, "1", Dialect::PostgreSQL)},
     {"adqStatusCons", "assStatusCons",
-     consumidoresDaFilial(kStatusConsCampos, "2", Dialeto::SQLite),
-     consumidoresDaFilial(kStatusConsCampos, "2", Dialeto::PostgreSQL)},
-    {"AdqBaixaTConsumid", "assBaixaTConsumid", consumidoresDoCliente(Dialeto::SQLite),
-     consumidoresDoCliente(Dialeto::PostgreSQL)},
-    {"adqHistoricoPed", "assHistoricoPed", pedidos(Dialeto::SQLite), pedidos(Dialeto::PostgreSQL)},
-    {"adqHistItemPed", "assHistItemPed", itensPedidos(Dialeto::SQLite),
-     itensPedidos(Dialeto::PostgreSQL)},
-    {"adqHistoricoVendas", "assHistoricoVendas", historicoVendas(Dialeto::SQLite),
-     historicoVendas(Dialeto::PostgreSQL)},
-    {"adqHistItemVenda", "assHistItemVenda", itensHistorico(Dialeto::SQLite),
-     itensHistorico(Dialeto::PostgreSQL)},
-    {"adqEnderecos", "assEnderecos", enderecos(Dialeto::SQLite), enderecos(Dialeto::PostgreSQL)},
+     consumidoresDaFilial(kStatusConsCampos, "2", Dialect::SQLite),
+     consumidoresDaFilial(kStatusConsCampos, "2", Dialect::PostgreSQL)},
+    {"AdqBaixaTConsumid", "assBaixaTConsumid", consumidoresDoCliente(Dialect::SQLite),
+     consumidoresDoCliente(Dialect::PostgreSQL)},
+    {"adqHistoricoPed", "assHistoricoPed", pedidos(Dialect::SQLite), pedidos(Dialect::PostgreSQL)},
+    {"adqHistItemPed", "assHistItemPed", itensPedidos(Dialect::SQLite),
+     itensPedidos(Dialect::PostgreSQL)},
+    {"adqHistoricoVendas", "assHistoricoVendas", historicoVendas(Dialect::SQLite),
+     historicoVendas(Dialect::PostgreSQL)},
+    {"adqHistItemVenda", "assHistItemVenda", itensHistorico(Dialect::SQLite),
+     itensHistorico(Dialect::PostgreSQL)},
+    {"adqEnderecos", "assEnderecos", enderecos(Dialect::SQLite), enderecos(Dialect::PostgreSQL)},
     {"adqEndeFili", kEndeFili},
     {"adqCliDlv", kCliDlv},
 };
 
 // ---------------------------------------------------------------- running
 
-// Binds the given parameters (every other one null) and opens the query.
-void abre(Query& q, std::initializer_list<std::pair<const char*, std::string>> params) {
-    q.close();
-    q.parameters().clearValues();
-    for (const auto& [name, value] : params) q.paramByName(name).setAsString(value);
-    q.open();
-}
-
-Variant pacote(Query& q, std::initializer_list<std::pair<const char*, std::string>> params) {
-    abre(q, params);
-    return Variant(q.packet());
-}
+using platform::db::Parameter;
+using service::Values;
 
 void declaraCampos(Query& q, const std::vector<Coluna>& campos) {
     if (!q.fieldDefs().empty()) return;
@@ -453,7 +444,9 @@ Query* listaConsumidores(Query& q, const std::vector<Coluna>& campos, const std:
         return &q;
     }
     try {
-        abre(q, {{"P_CDFILIAL", filial}, {"P_CDCONSUMIDOR", consumidor}, {"P_CDCLIENTE", cliente}});
+        service::run(q, {Parameter::text("P_CDFILIAL", filial),
+                         Parameter::text("P_CDCONSUMIDOR", consumidor),
+                         Parameter::text("P_CDCLIENTE", cliente)});
         q.first();
     } catch (const std::exception&) {
         q.close();
@@ -462,15 +455,21 @@ Query* listaConsumidores(Query& q, const std::vector<Coluna>& campos, const std:
     return &q;
 }
 
-std::string falha(const std::exception& e) { return e.what(); }
+Values doConsumidor(const std::string& cdCliente, const std::string& cdConsumidor) {
+    return {Parameter::text("P_CDCLIENTE", cdCliente), Parameter::text("P_CDCONSUMIDOR", cdConsumidor)};
+}
 
 // A history: its heads and their items, both of one client and consumer, as an
 // array of two packets.
-Variant historico(Query& cabecas, Query& itens, const std::string& cdCliente,
-                  const std::string& cdConsumidor) {
-    Variant a = pacote(cabecas, {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
-    Variant b = pacote(itens, {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
-    return Variant(VariantArray{std::move(a), std::move(b)});
+Variant historico(Query TrdmVendas::*cabecas, Query TrdmVendas::*itens,
+                  const std::string& cdCliente, const std::string& cdConsumidor) {
+    return service::guarded([&] {
+        TrdmVendas& rdm = service::instance();
+        const Values consumidor = doConsumidor(cdCliente, cdConsumidor);
+        Variant a(service::run(rdm.*cabecas, consumidor).packet());
+        Variant b(service::run(rdm.*itens, consumidor).packet());
+        return Variant(VariantArray{std::move(a), std::move(b)});
+    });
 }
 
 // The lists handed out while no data service exists.
@@ -494,38 +493,22 @@ platform::db::Query* GetStatusCons(const std::string& cdFilial, const std::strin
 }
 
 Variant GetBaixaTConsumid(const std::string& cdCliente, const DateTime& /*data*/) {
-    try {
-        return pacote(service::instance().AdqBaixaTConsumid, {{"P_CDCLIENTE", cdCliente}});
-    } catch (const std::exception& e) {
-        return Variant(falha(e));
-    }
+    return service::packetOf(&TrdmVendas::AdqBaixaTConsumid,
+                             {Parameter::text("P_CDCLIENTE", cdCliente)});
 }
 
 Variant GetPedidos(const std::string& cdCliente, const std::string& cdConsumidor) {
-    try {
-        TrdmVendas& rdm = service::instance();
-        return historico(rdm.adqHistoricoPed, rdm.adqHistItemPed, cdCliente, cdConsumidor);
-    } catch (const std::exception& e) {
-        return Variant(falha(e));
-    }
+    return historico(&TrdmVendas::adqHistoricoPed, &TrdmVendas::adqHistItemPed, cdCliente,
+                     cdConsumidor);
 }
 
 Variant GetHistoricoVendas(const std::string& cdCliente, const std::string& cdConsumidor) {
-    try {
-        TrdmVendas& rdm = service::instance();
-        return historico(rdm.adqHistoricoVendas, rdm.adqHistItemVenda, cdCliente, cdConsumidor);
-    } catch (const std::exception& e) {
-        return Variant(falha(e));
-    }
+    return historico(&TrdmVendas::adqHistoricoVendas, &TrdmVendas::adqHistItemVenda, cdCliente,
+                     cdConsumidor);
 }
 
 Variant GetUltEnderecos(const std::string& cdCliente, const std::string& cdConsumidor) {
-    try {
-        return pacote(service::instance().adqEnderecos,
-                      {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
-    } catch (const std::exception& e) {
-        return Variant(falha(e));
-    }
+    return service::packetOf(&TrdmVendas::adqEnderecos, doConsumidor(cdCliente, cdConsumidor));
 }
 
 namespace {
@@ -538,21 +521,17 @@ const std::vector<Coluna> kEndeFiliCampos = {
 }  // namespace
 
 Variant getEndeFili() {
-    try {
+    return service::guarded([] {
         Query& q = service::instance().adqEndeFili;
         declaraCampos(q, kEndeFiliCampos);
-        return pacote(q, {});
-    } catch (const std::exception& e) {
-        return Variant(falha(e));
-    }
+        return Variant(service::run(q, {}).packet());
+    });
 }
 
 Variant getCliDlv(const std::string& nrVendaRest) {
-    try {
-        Query& q = service::instance().adqCliDlv;
-        abre(q, {{"P_NRVENDAREST", nrVendaRest}});
+    return service::guarded([&] {
+        Query& q = service::run(service::instance().adqCliDlv,
+                                {Parameter::text("P_NRVENDAREST", nrVendaRest)});
         return Variant(q.isEmpty() ? std::string() : q.fieldByName("CDCLIENTE").asString());
-    } catch (const std::exception& e) {
-        return Variant(falha(e));
-    }
+    });
 }

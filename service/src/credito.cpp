@@ -7,18 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "gravapedido_comum.h"
-#include "host/conexao.h"
 #include "host/consiste.h"
 #include "host/proxcodigo.h"
 #include "host/services.h"
 #include "platform/data/format.h"
 #include "service/exports.h"
 #include "service/statements.h"
+#include "shared_writes.h"
 
 namespace {
 
-using namespace service::escrita;
+using namespace service::writes;
 
 const char* const kFamiliaRecarga = "RECARGATORVALINE";
 
@@ -64,31 +63,33 @@ std::string mascaraCartao(const std::string& numero) {
     return std::string(numero.size() - visiveis, '*') + numero.substr(numero.size() - visiveis);
 }
 
-// Binds values and logs each one as "NAME: value", in binding order.
-class Parametros {
+// Collects the values to bind and logs each one as "NAME: value", in binding order.
+class LoggedValues {
   public:
-    void texto(const std::string& nome, const std::string& valor) { add(nome, valor, valor); }
+    void texto(const std::string& nome, const std::string& valor) {
+        add(Parameter::text(nome, valor), valor);
+    }
     void textoLog(const std::string& nome, const std::string& valor, const std::string& log) {
-        add(nome, valor, log);
+        add(Parameter::text(nome, valor), log);
     }
     void numero(const std::string& nome, double valor) {
-        add(nome, Valor::num(valor), platform::FloatToStr(valor));
+        add(Parameter::number(nome, valor), platform::FloatToStr(valor));
     }
     void numeroLog(const std::string& nome, double valor, const std::string& log) {
-        add(nome, Valor::num(valor), log);
+        add(Parameter::number(nome, valor), log);
     }
     void data(const std::string& nome, const DateTime& valor) {
-        add(nome, Valor::data(valor), platform::DateTimeToStr(valor));
+        add(Parameter::dateTime(nome, valor), platform::DateTimeToStr(valor));
     }
-    void semLog(const std::string& nome, const Valor& valor) { binds_.emplace_back(nome, valor); }
-    const Binds& binds() const { return binds_; }
+    void semLog(Parameter valor) { values_.push_back(std::move(valor)); }
+    const service::Values& values() const { return values_; }
 
   private:
-    void add(const std::string& nome, const Valor& valor, const std::string& log) {
-        binds_.emplace_back(nome, valor);
-        LogCompraCred(nome + ": " + log);
+    void add(Parameter valor, const std::string& log) {
+        LogCompraCred(valor.name + ": " + log);
+        values_.push_back(std::move(valor));
     }
-    Binds binds_;
+    service::Values values_;
 };
 
 // The log lives in the program folder: the host's setting, or the folder of
@@ -107,7 +108,7 @@ std::filesystem::path pastaDoLog() {
 std::string proximoNumero(const std::string& numero, int largura) {
     if (numero.empty())
         throw std::runtime_error("Sem número de movimento de caixa para a compra de crédito.");
-    return numeroComZeros(Variant(numero).asInteger() + 1, largura);
+    return zeroPadded(Variant(numero).asInteger() + 1, largura);
 }
 
 }  // namespace
@@ -125,18 +126,17 @@ void LogCompraCred(const std::string& mensagem) {
 
 void EvoluiSaldo(const std::string& cdCliente, const std::string& cdConsumidor,
                  const std::string& cdFilial, const DateTime& dtInicio) {
-    Query& familias = service::instance().adqFamiliaSaldo;
-    abre(familias, {{"P_CDFILIAL", cdFilial}});
+    Query& familias = service::run(service::instance().adqFamiliaSaldo,
+                                   {Parameter::text("P_CDFILIAL", cdFilial)});
     // Both engines of ours call the procedure by the same name and arguments
     // (SQLite runs a registered routine), so one component serves them.
     platform::db::StoredProc& proc = service::instance().ads_Atualiza_Saldo_Cons_Fkb;
     for (familias.first(); !familias.eof(); familias.next()) {
-        proc.paramByName("P_CDCLIENTE").setAsString(cdCliente);
-        proc.paramByName("P_CDCONSUMIDOR").setAsString(cdConsumidor);
-        proc.paramByName("P_CDFAMILISALD")
-            .setAsString(familias.fieldByName("CDFAMILISALD").asString());
-        proc.paramByName("P_DTINIEVOLUCAO").setAsDateTime(dtInicio);
-        proc.execProc();
+        service::run(proc, {Parameter::text("P_CDCLIENTE", cdCliente),
+                            Parameter::text("P_CDCONSUMIDOR", cdConsumidor),
+                            Parameter::text("P_CDFAMILISALD",
+                                            familias.fieldByName("CDFAMILISALD").asString()),
+                            Parameter::dateTime("P_DTINIEVOLUCAO", dtInicio)});
     }
 }
 
@@ -152,13 +152,13 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
     std::string etapa = "carga dos movimentos";
     try {
         ClientDataSet& linhas = service::instance().cdsMovCaixa;
-        carregaBuffer(linhas, movimentos);
+        loadBuffer(linhas, movimentos);
         LogCompraCred("cdsMovCaixa.Data := P_MOVCAIXA");
 
         etapa = "numeração dos movimentos";
         std::string nrMov;
         {
-            host::TdtmQorProxCodigo numeracao(conexao());
+            host::TdtmQorProxCodigo numeracao(connection());
             LogCompraCred("Criou a proximo codigo");
             LogCompraCred("PrxMovCaixa " + cdFilial + cdCaixa +
                           platform::DateTimeToStr(dtAberCaix));
@@ -166,15 +166,15 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                 nrMov = numeracao.PrxMovCaixa(cdFilial, cdCaixa, dtAberCaix,
                                               linhas.active() ? linhas.recordCount() : 0);
             } catch (const std::exception& e) {
-                result = Variant(service::adoFailureText(e));
+                result = Variant(service::failureText(e, service::FailureText::Composed));
             }
         }
 
         etapa = "gravação dos movimentos";
         service::instance().StartTrans();
         LogCompraCred("StartTrans");
-        Query& paraVend = service::instance().adqParaVend;
-        abre(paraVend, {{"P_CDFILIAL", cdFilial}});
+        Query& paraVend = service::run(service::instance().adqParaVend,
+                                       {Parameter::text("P_CDFILIAL", cdFilial)});
         const std::string clientePadrao =
             paraVend.isEmpty() ? std::string() : paraVend.fieldByName("CDCLIENTE").asString();
         LogCompraCred("Executou adqParaVend");
@@ -189,55 +189,55 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                         "Sem número de movimento de caixa para a compra de crédito.");
                 LogCompraCred("Passagem de parametros para o acmCriaMovCaixa");
                 const double valor = linhas.fieldByName("VRMOVIVEND").asFloat();
-                Parametros mov;
+                LoggedValues mov;
                 mov.texto("CDFILIAL", cdFilial);
                 mov.texto("CDCAIXA", cdCaixa);
                 mov.data("DTABERCAIX", dtAberCaix);
                 mov.texto("NRSEQUMOVI", nrMov);
-                mov.semLog("NRSEQUMOVIMSDE", nrMov);
-                mov.texto("IDTIPOMOVIVE", campoTexto(linhas, "IDTIPOMOVIVE"));
+                mov.semLog(Parameter::text("NRSEQUMOVIMSDE", nrMov));
+                mov.texto("IDTIPOMOVIVE", fieldText(linhas, "IDTIPOMOVIVE"));
                 mov.texto("DSMOVIVEND",
-                          recarga ? "RECARGA TORVALINE" : campoTexto(linhas, "DSMOVIVEND"));
+                          recarga ? "RECARGA TORVALINE" : fieldText(linhas, "DSMOVIVEND"));
                 mov.numero("VRMOVIVEND", valor);
                 mov.textoLog("NRSEQVENDA", "", "vazio");
-                mov.texto("CDTIPORECE", campoTexto(linhas, "CDTIPORECE"));
+                mov.texto("CDTIPORECE", fieldText(linhas, "CDTIPORECE"));
                 platform::Field& incluido = linhas.fieldByName("DTHRINCMOV");
                 if (incluido.isNull())
-                    mov.semLog("DTHRINCMOV", Valor::nulo());
+                    mov.semLog(Parameter::null("DTHRINCMOV"));
                 else
                     mov.data("DTHRINCMOV", incluido.asDateTime());
-                mov.texto("NMTIPORECEORIG", campoTexto(linhas, "NMTIPORECEORIG"));
+                mov.texto("NMTIPORECEORIG", fieldText(linhas, "NMTIPORECEORIG"));
                 mov.texto("CDCLIENTE", cdCliente.empty() ? clientePadrao : cdCliente);
                 mov.data("DTMOVIMCAIXA", dtMovimCaixa);
-                mov.texto("CDAGECHEQVEN", campoTexto(linhas, "CDAGECHEQVEN"));
-                mov.texto("CDBANCHEQVEN", campoTexto(linhas, "CDBANCHEQVEN"));
-                mov.texto("CDCNTCHEQVEN", campoTexto(linhas, "CDCNTCHEQVEN"));
-                mov.texto("NRCHEQUEVEND", campoTexto(linhas, "NRCHEQUEVEND"));
-                const std::string cartao = campoTexto(linhas, "NRCARTBANCO");
+                mov.texto("CDAGECHEQVEN", fieldText(linhas, "CDAGECHEQVEN"));
+                mov.texto("CDBANCHEQVEN", fieldText(linhas, "CDBANCHEQVEN"));
+                mov.texto("CDCNTCHEQVEN", fieldText(linhas, "CDCNTCHEQVEN"));
+                mov.texto("NRCHEQUEVEND", fieldText(linhas, "NRCHEQUEVEND"));
+                const std::string cartao = fieldText(linhas, "NRCARTBANCO");
                 mov.textoLog("NRCARTBANCO", cartao, mascaraCartao(cartao));
-                mov.texto("CDNSUHOSTTEF", campoTexto(linhas, "CDNSUHOSTTEF"));
+                mov.texto("CDNSUHOSTTEF", fieldText(linhas, "CDNSUHOSTTEF"));
                 mov.numero("VRMOVIVEOUT", linhas.fieldByName("VRMOVIVEOUT").asFloat());
                 mov.numero("VRCOTINDOUT", linhas.fieldByName("VRCOTINDOUT").asFloat());
-                if (!campoTexto(linhas, "DTDEPCHEQVEN").empty())
+                if (!fieldText(linhas, "DTDEPCHEQVEN").empty())
                     mov.data("DTDEPCHEQVEN", linhas.fieldByName("DTDEPCHEQVEN").asDateTime());
                 else
-                    mov.semLog("DTDEPCHEQVEN", Valor::nulo());
-                executa(service::instance().acmCriaMovCaixa, mov.binds());
+                    mov.semLog(Parameter::null("DTDEPCHEQVEN"));
+                service::run(service::instance().acmCriaMovCaixa, mov.values());
                 LogCompraCred("Executa acmCriaMovCaixa");
 
-                const std::string dsOpe = campoTexto(linhas, "DSOPEEXTCONS");
+                const std::string dsOpe = fieldText(linhas, "DSOPEEXTCONS");
                 const std::string descricao =
                     dsOpe.empty() ? "QOR - Crédito Caixa " + cdCaixa : dsOpe + " " + cdCaixa;
                 if (!recarga) {
                     LogCompraCred("Passagem de parametros para o acmInsEXTRATOCONS");
                     const double arredondado =
                         platform::StrToFloat(platform::FormatFloat("0.00", valor));
-                    Parametros ext;
+                    LoggedValues ext;
                     ext.texto("CDCLIENTE", cdCliente);
                     ext.texto("CDCONSUMIDOR", cdConsumidor);
                     ext.texto("CDFAMILISALD", cdFamiliSald);
                     ext.texto("NRSEQMOVEXT", nrExtrato);
-                    ext.texto("CDTIPORECE", campoTexto(linhas, "CDTIPORECE"));
+                    ext.texto("CDTIPORECE", fieldText(linhas, "CDTIPORECE"));
                     ext.texto("IDTPMOVEXT", "C");
                     ext.texto("DSOPEEXTCONS", descricao);
                     ext.numeroLog("VRMOVEXTCONS", arredondado, platform::FloatToStr(valor));
@@ -248,12 +248,12 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                     ext.data("DTABERCAIX", dtAberCaix);
                     ext.texto("NRDEPOSICONS", nrDeposiCons);
                     ext.texto("NRSEQMOVCAIXA", nrMov);
-                    executa(service::instance().acmInsEXTRATOCONS, ext.binds());
+                    service::run(service::instance().acmInsEXTRATOCONS, ext.values());
                     LogCompraCred("Executa acmInsEXTRATOCONS");
                     LogCompraCred("***");
                 }
                 nrMov = proximoNumero(nrMov, 10);
-                nrExtrato = numeroComZeros(Variant(nrExtrato).asInteger() + 1, 3);
+                nrExtrato = zeroPadded(Variant(nrExtrato).asInteger() + 1, 3);
             }
         }
 
@@ -264,11 +264,12 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
 
         if (!recarga && idSemSaldo != "S") {
             etapa = "adqMinDtMovExtCons";
-            Query& minimo = service::instance().adqMinDtMovExtCons;
-            abre(minimo, {{"P_CDCLIENTE", cdCliente}, {"P_CDCONSUMIDOR", cdConsumidor}});
+            Query& minimo = service::run(service::instance().adqMinDtMovExtCons,
+                                         {Parameter::text("P_CDCLIENTE", cdCliente),
+                                          Parameter::text("P_CDCONSUMIDOR", cdConsumidor)});
             const DateTime inicio = minimo.isEmpty()
                                         ? DateTime()
-                                        : comoDataHora(minimo.fieldByName("DTMOVEXTCONS").value());
+                                        : asDateTime(minimo.fieldByName("DTMOVEXTCONS").value());
             if (idSaldoHost == "S") {
                 etapa = "AtuSaldoExtCons";
                 host::hbq00002().AtuSaldoExtCons(cdFilial, cdCliente, cdConsumidor);

@@ -3,14 +3,14 @@
 #include <exception>
 #include <string>
 
-#include "gravapedido_comum.h"
-#include "host/conexao.h"
+#include "shared_writes.h"
 #include "service/exports.h"
 #include "service/statements.h"
 
 namespace {
 
-using namespace service::escrita;
+using namespace service::writes;
+using service::FailureText;
 
 const service::StatementTexts textos{
     {"adqSubGrProd",
@@ -26,34 +26,25 @@ const service::StatementTexts textos{
 }  // namespace
 
 Variant getSubGrProd(const std::string& cdProduto) {
-    try {
-        Query& q = service::instance().adqSubGrProd;
-        abre(q, {{"P_CDPRODUTO", cdProduto}});
-        return Variant(q.packet());
-    } catch (const std::exception& e) {
-        return Variant(service::adoFailureText(e));
-    }
+    return service::packetOf(&TrdmVendas::adqSubGrProd, {Parameter::text("P_CDPRODUTO", cdProduto)},
+                             FailureText::Composed);
 }
 
 Variant getDescQtdeSub(const std::string& cdGrupProd, const std::string& cdSubGrProd) {
-    try {
-        Query& q = service::instance().adqDescQtdeSub;
-        abre(q, {{"P_CDGRUPPROD", cdGrupProd}, {"P_CDSUBGRPROD", cdSubGrProd}});
-        return Variant(q.packet());
-    } catch (const std::exception& e) {
-        return Variant(service::adoFailureText(e));
-    }
+    return service::packetOf(&TrdmVendas::adqDescQtdeSub,
+                             {Parameter::text("P_CDGRUPPROD", cdGrupProd),
+                              Parameter::text("P_CDSUBGRPROD", cdSubGrProd)},
+                             FailureText::Composed);
 }
 
 Variant setDescQtdeSub(const std::string& cdFilial, const std::string& nrVendaRest,
                        const std::string& nrComanda, double vrDesconto) {
-    try {
-        executa(service::instance().acmUpdDescQtdeSub, {{"P_VRDESCOMANDA", Valor::num(vrDesconto)},
-                                                        {"P_CDFILIAL", cdFilial},
-                                                        {"P_NRVENDAREST", nrVendaRest},
-                                                        {"P_NRCOMANDA", nrComanda}});
+    return service::guarded([&] {
+        service::run(service::instance().acmUpdDescQtdeSub,
+                     {Parameter::number("P_VRDESCOMANDA", vrDesconto),
+                      Parameter::text("P_CDFILIAL", cdFilial),
+                      Parameter::text("P_NRVENDAREST", nrVendaRest),
+                      Parameter::text("P_NRCOMANDA", nrComanda)});
         return Variant();
-    } catch (const std::exception& e) {
-        return Variant(textoDaFalha(e));
-    }
+    });
 }

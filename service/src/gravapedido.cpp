@@ -3,14 +3,14 @@
 #include <exception>
 #include <string>
 
-#include "gravapedido_comum.h"
 #include "platform/data/format.h"
+#include "shared_writes.h"
 #include "service/exports.h"
 #include "service/statements.h"
 
 namespace {
 
-using namespace service::escrita;
+using namespace service::writes;
 
 const service::StatementTexts textos{
     {"acmVendaRest",
@@ -38,11 +38,11 @@ const service::StatementTexts textos{
 // statement of a transaction in which one statement failed.
 std::string marcaImpressao(const std::string& filial, const std::string& loja) {
     std::string marca = "N";
-    Connection& c = conexao();
+    Connection& c = connection();
     c.execute("SAVEPOINT IMPAUTCUPQOR");
     try {
-        Query& q = service::instance().adqImpAutCupQor;
-        abre(q, {{"P_CDFILIAL", filial}, {"P_CDLOJA", loja}});
+        Query& q = service::run(service::instance().adqImpAutCupQor,
+                                {Parameter::text("P_CDFILIAL", filial), Parameter::text("P_CDLOJA", loja)});
         marca = q.isEmpty() ? std::string() : q.fieldByName("IDIMPAUTCUPQOR").asString();
         q.close();
         c.execute("RELEASE SAVEPOINT IMPAUTCUPQOR");
@@ -64,64 +64,55 @@ Variant setGravaPedido(const std::string& idControProd, const std::string& cdFil
                        const std::string& idZeraPedDlvMen, const std::string& idTipoPedido,
                        const std::string& dtHrAgendada) {
     Variant result;
-    TransacaoDireta tx;
     try {
-        tx.begin();
+        Transaction tx(connection());
         TrdmVendas& rdm = service::instance();
-        carregaBuffer(rdm.cdsMovCaixa2, itens);
-        carregaBuffer(rdm.cdsEndereco, endereco);
-        carregaBuffer(rdm.cdsMovCaixa, pagamentos);
+        loadBuffer(rdm.cdsMovCaixa2, itens);
+        loadBuffer(rdm.cdsEndereco, endereco);
+        loadBuffer(rdm.cdsMovCaixa, pagamentos);
 
         // Everything that needs no number comes first: a counter's row stays
         // locked to the commit, so every other till waits from the first draw.
-        Valor agendada = Valor::nulo();
+        Parameter agendada = Parameter::null("P_DTHRAGENDADA");
         std::string idSincAgenda = "S";
         if (idTipoPedido == "E") {
             DateTime quando;
             if (!platform::TryStrToDateTime(dtHrAgendada, quando))
                 throw std::runtime_error("Data e hora do agendamento inválida: \"" + dtHrAgendada +
                                          "\"; o pedido não foi gravado.");
-            agendada = Valor::data(quando);
+            agendada = Parameter::dateTime("P_DTHRAGENDADA", quando);
             idSincAgenda = "N";
         }
-        ClientDataSet& end = rdm.cdsEndereco;
-        Binds comanda = {{"P_CDFILIAL", cdFilial},
-                         {"P_CDLOJA", cdLoja},
-                         {"P_IDSTCOMANDA", idControProd == "S" ? "1" : "3"},
-                         {"P_VRACRCOMANDA", Valor::num(vrTaxaEntrega)},
-                         {"P_CDPAIS", campoTexto(end, "CDPAIS")},
-                         {"P_SGESTADO", campoTexto(end, "SGESTADO")},
-                         {"P_CDMUNICIPIO", campoTexto(end, "CDMUNICIPIO")},
-                         {"P_NRCEPCONSCOMAND", campoTexto(end, "NRCEPCONSCOMAND")},
-                         {"P_CDBAIRRO", campoTexto(end, "CDBAIRRO")},
-                         {"P_DSENDECONSCOMAN", campoTexto(end, "DSENDECONS")},
-                         {"P_DSCOMPLENDCOCOM", campoTexto(end, "DSCOMPLENDECONS")},
-                         {"P_DSREFENDCONSCOM", campoTexto(end, "DSREFENDECONS")},
-                         {"P_NRENDECONSCOMAN", campoTexto(end, "NRENDECONS")},
-                         {"P_IDORGCMDVENDA", idOrgCmdVenda},
-                         {"P_IDRETBALLOJA", idRetBalLoja},
-                         {"P_IDIMPCUPEXP", marcaImpressao(cdFilial, cdLoja) == "S" ? "2" : "0"},
-                         {"P_DTHRAGENDADA", agendada},
-                         {"P_IDSINCAGENDA", idSincAgenda}};
+        service::Values comanda = tabAddress(rdm.cdsEndereco);
+        comanda.insert(comanda.end(), {
+            Parameter::text("P_CDFILIAL", cdFilial),
+            Parameter::text("P_CDLOJA", cdLoja),
+            Parameter::text("P_IDSTCOMANDA", idControProd == "S" ? "1" : "3"),
+            Parameter::number("P_VRACRCOMANDA", vrTaxaEntrega),
+            Parameter::text("P_IDORGCMDVENDA", idOrgCmdVenda),
+            Parameter::text("P_IDRETBALLOJA", idRetBalLoja),
+            Parameter::text("P_IDIMPCUPEXP", marcaImpressao(cdFilial, cdLoja) == "S" ? "2" : "0"),
+            agendada,
+            Parameter::text("P_IDSINCAGENDA", idSincAgenda)});
 
         const std::string nrVendaRest = PrxVendaRest(cdFilial).asString();
         const DateTime abertura = DateTime::now();
-        executa(rdm.acmVendaRest, {{"P_CDFILIAL", cdFilial},
-                                   {"P_NRVENDAREST", nrVendaRest},
-                                   {"P_CDLOJA", cdLoja},
-                                   {"P_DTHRABERMESA", Valor::data(abertura)},
-                                   {"P_CDOPERADOR", cdOperador},
-                                   {"P_CDCLIENTE", cdCliente},
-                                   {"P_CDCONSUMIDOR", cdConsumidor}});
+        service::run(rdm.acmVendaRest, {Parameter::text("P_CDFILIAL", cdFilial),
+                                        Parameter::text("P_NRVENDAREST", nrVendaRest),
+                                        Parameter::text("P_CDLOJA", cdLoja),
+                                        Parameter::dateTime("P_DTHRABERMESA", abertura),
+                                        Parameter::text("P_CDOPERADOR", cdOperador),
+                                        Parameter::text("P_CDCLIENTE", cdCliente),
+                                        Parameter::text("P_CDCONSUMIDOR", cdConsumidor)});
 
         const std::string nrComanda = PrxComanda(cdFilial).asString();
         const std::string nrDescricao =
             idZeraPedDlvMen == "S" ? PrxDsComanda(cdFilial, DateTime::now()).asString() : nrComanda;
         const std::string dsComanda = (idTipoPedido == "D" ? "DLV_" : "ENC_") + nrDescricao;
-        comanda.emplace_back("P_NRVENDAREST", nrVendaRest);
-        comanda.emplace_back("P_NRCOMANDA", nrComanda);
-        comanda.emplace_back("P_DSCOMANDA", dsComanda);
-        executa(rdm.acmAbreComanda, comanda);
+        comanda.push_back(Parameter::text("P_NRVENDAREST", nrVendaRest));
+        comanda.push_back(Parameter::text("P_NRCOMANDA", nrComanda));
+        comanda.push_back(Parameter::text("P_DSCOMANDA", dsComanda));
+        service::run(rdm.acmAbreComanda, comanda);
 
         ClientDataSet& ret = rdm.cdsRetorno;
         ret.close();
@@ -138,8 +129,7 @@ Variant setGravaPedido(const std::string& idControProd, const std::string& cdFil
         result = Variant(ret.data());
         tx.commit();
     } catch (const std::exception& e) {
-        result = Variant(textoDaFalha(e));
-        tx.rollback();
+        result = Variant(service::failureText(e));
     }
     return result;
 }

@@ -3,14 +3,15 @@
 #include <exception>
 #include <string>
 
-#include "gravapedido_comum.h"
 #include "platform/data/format.h"
+#include "shared_writes.h"
 #include "service/exports.h"
 #include "service/statements.h"
 
 namespace {
 
-using namespace service::escrita;
+using namespace service::writes;
+using service::Values;
 
 const char* const kChave =
     " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST AND NRCOMANDA = :P_NRCOMANDA";
@@ -90,207 +91,174 @@ DateTime leData(const std::string& texto, bool comHora) {
     return d;
 }
 
+// The parameters that select one tab: branch, order and tab.
+Values daComanda(const std::string& filial, const std::string& pedido, const std::string& comanda) {
+    return {Parameter::text("P_CDFILIAL", filial), Parameter::text("P_NRVENDAREST", pedido),
+            Parameter::text("P_NRCOMANDA", comanda)};
+}
+
+// The parameters that select one tab of a store: branch, store, order and tab.
+Values daComandaDaLoja(const std::string& filial, const std::string& loja,
+                       const std::string& pedido, const std::string& comanda) {
+    Values v = daComanda(filial, pedido, comanda);
+    v.push_back(Parameter::text("P_CDLOJA", loja));
+    return v;
+}
+
+// Values followed by more values.
+Values com(Values v, const Values& mais) {
+    v.insert(v.end(), mais.begin(), mais.end());
+    return v;
+}
+
+// A write that StartTrans brackets: committed on success; on failure
+// RollbackTrans first, then the failure text.
+template <typename Body>
+Variant comStartTrans(Body&& body) {
+    Variant result = Variant(std::string());
+    try {
+        service::instance().StartTrans();
+        body(result);
+        service::instance().CommitTrans();
+    } catch (const std::exception& e) {
+        if (rdmVendas) rdmVendas->RollbackTrans();
+        result = Variant(service::failureText(e));
+    }
+    return result;
+}
+
 }  // namespace
 
 Variant alteraEndEntrega(const std::string& cdFilial, const std::string& nrVendaRest,
                          const std::string& nrComanda, const Variant& endereco) {
     Variant result;
-    TransacaoDireta tx;
     try {
         ClientDataSet& end = service::instance().cdsEndereco;
-        carregaBuffer(end, endereco);
-        tx.begin();
-        executa(service::instance().acmUpdEndEntr,
-                {{"P_CDPAIS", campoTexto(end, "CDPAIS")},
-                 {"P_SGESTADO", campoTexto(end, "SGESTADO")},
-                 {"P_CDMUNICIPIO", campoTexto(end, "CDMUNICIPIO")},
-                 {"P_NRCEPCONSCOMAND", campoTexto(end, "NRCEPCONSCOMAND")},
-                 {"P_CDBAIRRO", campoTexto(end, "CDBAIRRO")},
-                 {"P_DSENDECONSCOMAN", campoTexto(end, "DSENDECONS")},
-                 {"P_DSCOMPLENDCOCOM", campoTexto(end, "DSCOMPLENDECONS")},
-                 {"P_DSREFENDCONSCOM", campoTexto(end, "DSREFENDECONS")},
-                 {"P_NRENDECONSCOMAN", campoTexto(end, "NRENDECONS")},
-                 {"P_CDFILIAL", cdFilial},
-                 {"P_NRVENDAREST", nrVendaRest},
-                 {"P_NRCOMANDA", nrComanda}});
+        loadBuffer(end, endereco);
+        Transaction tx(connection());
+        service::run(service::instance().acmUpdEndEntr,
+                     com(tabAddress(end), daComanda(cdFilial, nrVendaRest, nrComanda)));
         tx.commit();
     } catch (const std::exception& e) {
-        result = Variant(textoDaFalha(e));
-        tx.rollback();
+        result = Variant(service::failureText(e));
     }
     return result;
 }
 
 Variant setStatusPedidos(const std::string& cdFilial, const std::string& nrVendaRest,
                          const std::string& nrComanda) {
-    Variant result = Variant(std::string());
-    try {
-        service::instance().StartTrans();
-        const Binds tabela = {
-            {"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}, {"P_NRCOMANDA", nrComanda}};
+    return comStartTrans([&](Variant& result) {
+        const Values tabela = daComanda(cdFilial, nrVendaRest, nrComanda);
         auto status = [&](const char* valor) {
-            executa(service::instance().acmUpdComandaAux, {{"P_IDSTCOMANDA", valor},
-                                                           {"P_CDFILIAL", cdFilial},
-                                                           {"P_NRVENDAREST", nrVendaRest},
-                                                           {"P_NRCOMANDA", nrComanda}});
+            service::run(service::instance().acmUpdComandaAux,
+                         com({Parameter::text("P_IDSTCOMANDA", valor)}, tabela));
         };
-        Query& comProducao = service::instance().adqVerificaStatus2;
-        abre(comProducao, tabela);
+        Query& comProducao = service::run(service::instance().adqVerificaStatus2, tabela);
         status(comProducao.isEmpty() ? "1" : "2");
         result = Variant(true);
-        Query& pendentes = service::instance().adqVerificaStatus;
-        abre(pendentes, tabela);
+        Query& pendentes = service::run(service::instance().adqVerificaStatus, tabela);
         if (pendentes.isEmpty()) {
             status("3");
             result = Variant(true);
         }
-        service::instance().CommitTrans();
-    } catch (const std::exception& e) {
-        if (rdmVendas) rdmVendas->RollbackTrans();
-        result = Variant(textoDaFalha(e));
-    }
-    return result;
+    });
 }
 
 Variant setDataEntrega(const std::string& cdFilial, const std::string& nrVendaRest,
                        const std::string& nrComanda, const std::string& data,
                        const std::string& idTipoPedido) {
-    Variant result = Variant(std::string());
-    try {
-        service::instance().StartTrans();
+    return comStartTrans([&](Variant&) {
+        const Values tabela = daComanda(cdFilial, nrVendaRest, nrComanda);
         if (idTipoPedido == "E") {
-            executa(service::instance().acmUpdDataHoraEntrega,
-                    {{"P_DTHRAGENDADA", Valor::data(leData(data, true))},
-                     {"P_CDFILIAL", cdFilial},
-                     {"P_NRVENDAREST", nrVendaRest},
-                     {"P_NRCOMANDA", nrComanda}});
+            service::run(service::instance().acmUpdDataHoraEntrega,
+                         com({Parameter::dateTime("P_DTHRAGENDADA", leData(data, true))}, tabela));
         } else {
-            executa(service::instance().acmUpdDataEntrega,
-                    {{"P_DTENTREGA", Valor::data(leData(data, false))},
-                     {"P_CDFILIAL", cdFilial},
-                     {"P_NRVENDAREST", nrVendaRest},
-                     {"P_NRCOMANDA", nrComanda}});
+            service::run(service::instance().acmUpdDataEntrega,
+                         com({Parameter::dateTime("P_DTENTREGA", leData(data, false))}, tabela));
         }
-        service::instance().CommitTrans();
-    } catch (const std::exception& e) {
-        if (rdmVendas) rdmVendas->RollbackTrans();
-        result = Variant(textoDaFalha(e));
-    }
-    return result;
+    });
 }
 
 Variant setComandaVen(const std::string& cdFilial, const std::string& cdLoja,
                       const std::string& nrVendaRest, const std::string& nrComanda,
                       const std::string& idRetBalLoja, double vrTaxaEntrega) {
-    Variant result = Variant(std::string());
-    try {
-        service::instance().StartTrans();
-        executa(service::instance().acmUpdComandaVen,
-                {{"P_IDRETBALLOJA", idRetBalLoja},
-                 {"P_VRACRCOMANDA", Valor::num(vrTaxaEntrega)},
-                 {"P_CDFILIAL", cdFilial},
-                 {"P_CDLOJA", cdLoja},
-                 {"P_NRCOMANDA", nrComanda},
-                 {"P_NRVENDAREST", nrVendaRest}});
-        service::instance().CommitTrans();
-    } catch (const std::exception& e) {
-        if (rdmVendas) rdmVendas->RollbackTrans();
-        result = Variant(textoDaFalha(e));
-    }
-    return result;
+    return comStartTrans([&](Variant&) {
+        service::run(service::instance().acmUpdComandaVen,
+                     com({Parameter::text("P_IDRETBALLOJA", idRetBalLoja),
+                          Parameter::number("P_VRACRCOMANDA", vrTaxaEntrega)},
+                         daComandaDaLoja(cdFilial, cdLoja, nrVendaRest, nrComanda)));
+    });
 }
 
 Variant setAlteraOrigemPed(const std::string& cdFilial, const std::string& cdLoja,
                            const std::string& nrVendaRest, const std::string& nrComanda,
                            const std::string& idOrgCmdVenda) {
-    try {
-        executa(service::instance().acmUpdOrigemPed, {{"P_IDORGCMDVENDA", idOrgCmdVenda},
-                                                      {"P_CDFILIAL", cdFilial},
-                                                      {"P_CDLOJA", cdLoja},
-                                                      {"P_NRVENDAREST", nrVendaRest},
-                                                      {"P_NRCOMANDA", nrComanda}});
+    return service::guarded([&] {
+        service::run(service::instance().acmUpdOrigemPed,
+                     com({Parameter::text("P_IDORGCMDVENDA", idOrgCmdVenda)},
+                         daComandaDaLoja(cdFilial, cdLoja, nrVendaRest, nrComanda)));
         return Variant(std::string());
-    } catch (const std::exception& e) {
-        return Variant(textoDaFalha(e));
-    }
+    });
 }
 
 Variant setAlteraNumPed(const std::string& cdFilial, const std::string& cdLoja,
                         const std::string& nrVendaRest, const std::string& nrComanda,
                         const std::string& dsComanda) {
-    try {
-        executa(service::instance().acmUpdNumPed, {{"P_DSCOMANDA", dsComanda},
-                                                   {"P_CDFILIAL", cdFilial},
-                                                   {"P_CDLOJA", cdLoja},
-                                                   {"P_NRVENDAREST", nrVendaRest},
-                                                   {"P_NRCOMANDA", nrComanda}});
+    return service::guarded([&] {
+        service::run(service::instance().acmUpdNumPed,
+                     com({Parameter::text("P_DSCOMANDA", dsComanda)},
+                         daComandaDaLoja(cdFilial, cdLoja, nrVendaRest, nrComanda)));
         return Variant(std::string());
-    } catch (const std::exception& e) {
-        return Variant(textoDaFalha(e));
-    }
+    });
 }
 
 Variant getValPedExiste(const std::string& cdFilial, const std::string& cdLoja,
                         const std::string& dsComanda) {
-    try {
-        Query& q = service::instance().adqValPedExiste;
-        abre(q, {{"P_CDFILIAL", cdFilial}, {"P_CDLOJA", cdLoja}, {"P_DSCOMANDA", dsComanda}});
+    return service::guarded([&] {
+        Query& q = service::run(service::instance().adqValPedExiste,
+                                {Parameter::text("P_CDFILIAL", cdFilial),
+                                 Parameter::text("P_CDLOJA", cdLoja),
+                                 Parameter::text("P_DSCOMANDA", dsComanda)});
         const bool livre = q.isEmpty();
         return Variant(livre);
-    } catch (const std::exception& e) {
-        return Variant(textoDaFalha(e));
-    }
+    });
 }
 
 Variant alteraOrigemVenda(const std::string& cdFilial, const std::string& cdLoja,
                           const std::string& nrVendaRest, const std::string& nrComanda,
                           const std::string& idOrigemVenda) {
-    Variant result = Variant(std::string());
-    try {
-        service::instance().StartTrans();
-        executa(service::instance().acmUpdItComandaVen, {{"P_IDORIGEMVENDA", idOrigemVenda},
-                                                         {"P_CDFILIAL", cdFilial},
-                                                         {"P_CDLOJA", cdLoja},
-                                                         {"P_NRCOMANDA", nrComanda},
-                                                         {"P_NRVENDAREST", nrVendaRest}});
-        service::instance().CommitTrans();
-    } catch (const std::exception& e) {
-        if (rdmVendas) rdmVendas->RollbackTrans();
-        result = Variant(textoDaFalha(e));
-    }
-    return result;
+    return comStartTrans([&](Variant&) {
+        service::run(service::instance().acmUpdItComandaVen,
+                     com({Parameter::text("P_IDORIGEMVENDA", idOrigemVenda)},
+                         daComandaDaLoja(cdFilial, cdLoja, nrVendaRest, nrComanda)));
+    });
 }
 
 Variant setCancelaPedido(const std::string& cdFilial, const std::string& nrVendaRest,
                          const std::string& cdCliente, const std::string& cdConsumidor) {
     Variant result;
-    TransacaoDireta tx;
     try {
-        tx.begin();
-        const Binds pedido = {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}};
-        const Binds cabecalho = {{"P_CDFILIAL", cdFilial},
-                                 {"P_NRVENDAREST", nrVendaRest},
-                                 {"P_CDCLIENTE", cdCliente},
-                                 {"P_CDCONSUMIDOR", cdConsumidor}};
+        Transaction tx(connection());
+        const Values pedido = orderKey(cdFilial, nrVendaRest);
+        const Values cabecalho = com(pedido, {Parameter::text("P_CDCLIENTE", cdCliente),
+                                              Parameter::text("P_CDCONSUMIDOR", cdConsumidor)});
         // An order is removed whole or not at all: the head must belong to the
         // client and consumer before anything of it is deleted.
-        Query cabeca(&conexao());
+        Query cabeca(&connection());
         cabeca.setSQL(kCabecalhoDoPedido);
-        abre(cabeca, cabecalho);
-        const bool confere = !cabeca.isEmpty();
+        const bool confere = !service::run(cabeca, cabecalho).isEmpty();
         if (!confere)
             throw std::runtime_error(
                 pedidoNaoConfere(cdFilial, nrVendaRest, cdCliente, cdConsumidor));
-        executa(service::instance().acmCancItComandaVen, pedido);
-        executa(service::instance().acmCancComandaVen, pedido);
-        executa(service::instance().acmCancMovCaixaDlv, pedido);
-        if (executa(service::instance().acmCancVendaRest, cabecalho) == 0)
+        service::run(service::instance().acmCancItComandaVen, pedido);
+        service::run(service::instance().acmCancComandaVen, pedido);
+        service::run(service::instance().acmCancMovCaixaDlv, pedido);
+        if (service::run(service::instance().acmCancVendaRest, cabecalho) == 0)
             throw std::runtime_error(
                 pedidoNaoConfere(cdFilial, nrVendaRest, cdCliente, cdConsumidor));
         tx.commit();
     } catch (const std::exception& e) {
-        result = Variant(textoDaFalha(e));
-        tx.rollback();
+        result = Variant(service::failureText(e));
     }
     return result;
 }
@@ -301,19 +269,16 @@ Variant setAlteraPedido(const std::string& cdFilial, const std::string& /*texto*
                         const Variant& endereco, const Variant& pagamentos, double /*numero*/,
                         const std::string& nrVendaRest, const std::string& /*texto2*/) {
     Variant result;
-    TransacaoDireta tx;
     try {
-        tx.begin();
+        Transaction tx(connection());
         TrdmVendas& rdm = service::instance();
-        carregaBuffer(rdm.cdsMovCaixa2, itens);
-        carregaBuffer(rdm.cdsEndereco, endereco);
-        carregaBuffer(rdm.cdsMovCaixa, pagamentos);
-        gravaLinhasPagamento(rdm.cdsMovCaixa, cdFilial, nrVendaRest, cdCliente, cdConsumidor,
-                             cdCaixa);
+        loadBuffer(rdm.cdsMovCaixa2, itens);
+        loadBuffer(rdm.cdsEndereco, endereco);
+        loadBuffer(rdm.cdsMovCaixa, pagamentos);
+        writePaymentLines(rdm.cdsMovCaixa, cdFilial, nrVendaRest, cdCliente, cdConsumidor, cdCaixa);
         tx.commit();
     } catch (const std::exception& e) {
-        result = Variant(textoDaFalha(e));
-        tx.rollback();
+        result = Variant(service::failureText(e));
     }
     return result;
 }

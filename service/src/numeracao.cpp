@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/conexao.h"
 #include "host/proxcodigo.h"
+#include "service/execution.h"
 #include "service/exports.h"
 #include "service/rdmvendas.h"
 
@@ -71,15 +71,13 @@ Variant PrxDsComanda(const std::string& cdFilial, const DateTime& momento) {
 }
 
 Variant getDsComandaExist(const std::string& cdFilial, const std::string& numero) {
-    try {
-        platform::db::Query& q = service::instance().adqDsComanda;
-        q.close();
-        q.parameters().clearValues();
-        q.paramByName("P_CDFILIAL").setAsString(cdFilial);
-        q.paramByName("P_DSCOMANDA").setAsString(numero);
-        q.open();
-        return Variant(!q.isEmpty() && !q.fieldByName("DSCOMANDA").asString().empty());
-    } catch (const std::exception& e) {
-        return Variant(service::adoFailureText(e));
-    }
+    return service::guarded(
+        [&] {
+            platform::db::Query& q =
+                service::run(service::instance().adqDsComanda,
+                             {platform::db::Parameter::text("P_CDFILIAL", cdFilial),
+                              platform::db::Parameter::text("P_DSCOMANDA", numero)});
+            return Variant(!q.isEmpty() && !q.fieldByName("DSCOMANDA").asString().empty());
+        },
+        service::FailureText::Composed);
 }

@@ -57,11 +57,6 @@ TrdmVendas& instance() {
     return *rdmVendas;
 }
 
-std::string adoFailureText(const std::exception& e) {
-    if (!rdmVendas) return e.what();
-    return host::ADOExceptionMessage(e, rdmVendas->adcVendas, "");
-}
-
 }  // namespace service
 
 // ---------------------------------------------------------------- TrdmVendas

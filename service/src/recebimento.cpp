@@ -4,13 +4,13 @@
 #include <exception>
 #include <string>
 
-#include "gravapedido_comum.h"
 #include "host/consiste.h"
 #include "host/mensagem.h"
+#include "shared_writes.h"
 #include "service/exports.h"
 #include "service/statements.h"
 
-namespace service::escrita {
+namespace service::writes {
 
 namespace {
 const service::StatementTexts linhas{
@@ -24,33 +24,32 @@ const service::StatementTexts linhas{
 };
 }  // namespace
 
-void gravaLinhasPagamento(ClientDataSet& linhas, const std::string& filial,
-                          const std::string& pedido, const std::string& cliente,
-                          const std::string& consumidor, const std::string& caixa) {
-    executa(service::instance().acmCancMovCaixaDlv,
-            {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
+void writePaymentLines(ClientDataSet& linhas, const std::string& filial, const std::string& pedido,
+                       const std::string& cliente, const std::string& consumidor,
+                       const std::string& caixa) {
+    service::run(service::instance().acmCancMovCaixaDlv, orderKey(filial, pedido));
     if (!linhas.active() || linhas.isEmpty()) return;
     int64_t numero = 1;
     for (linhas.first(); !linhas.eof(); linhas.next(), ++numero) {
-        executa(service::instance().acmCriaMovCaixaDlv,
-                {{"P_CDFILIAL", filial},
-                 {"P_NRVENDAREST", pedido},
-                 {"P_NRSEQMOVDLV", numeroComZeros(numero, 10)},
-                 {"P_CDCLIENTE", cliente},
-                 {"P_CDCONSUMIDOR", consumidor},
-                 {"P_IDTIPOMOVIVEDLV", campoTexto(linhas, "IDTIPOMOVIVEDLV")},
-                 {"P_VRMOVIVENDDLV", Valor::num(linhas.fieldByName("VRMOVIVENDDLV").asFloat())},
-                 {"P_CDTIPORECE", campoTexto(linhas, "CDTIPORECE")},
-                 {"P_NRCARTBANCODLV", campoTexto(linhas, "NRCARTBANCODLV")},
-                 {"P_CDCAIXA", caixa}});
+        service::run(service::instance().acmCriaMovCaixaDlv,
+                     {Parameter::text("P_CDFILIAL", filial),
+                      Parameter::text("P_NRVENDAREST", pedido),
+                      Parameter::text("P_NRSEQMOVDLV", zeroPadded(numero, 10)),
+                      Parameter::text("P_CDCLIENTE", cliente),
+                      Parameter::text("P_CDCONSUMIDOR", consumidor),
+                      Parameter::text("P_IDTIPOMOVIVEDLV", fieldText(linhas, "IDTIPOMOVIVEDLV")),
+                      Parameter::number("P_VRMOVIVENDDLV", linhas.fieldByName("VRMOVIVENDDLV").asFloat()),
+                      Parameter::text("P_CDTIPORECE", fieldText(linhas, "CDTIPORECE")),
+                      Parameter::text("P_NRCARTBANCODLV", fieldText(linhas, "NRCARTBANCODLV")),
+                      Parameter::text("P_CDCAIXA", caixa)});
     }
 }
 
-}  // namespace service::escrita
+}  // namespace service::writes
 
 namespace {
 
-using namespace service::escrita;
+using namespace service::writes;
 
 const char* const kTipoRece =
     "SELECT B.CDFILIAL, B.NRCONFTELA, B.IDTPBUTTON, B.NRBUTTON, B.NRPGCONFTELA, B.IDTPBUTONAUX,"
@@ -103,20 +102,14 @@ const service::StatementTexts textos{
 };
 
 double somaDe(Query& q, const std::string& filial, const std::string& pedido) {
-    abre(q, {{"P_CDFILIAL", filial}, {"P_NRVENDAREST", pedido}});
+    service::run(q, orderKey(filial, pedido));
     return q.isEmpty() ? 0.0 : q.fieldByName("VRTOTAL").asFloat();
 }
 
 }  // namespace
 
 Variant getRecebimentoPedido(const std::string& cdFilial, const std::string& nrVendaRest) {
-    try {
-        Query& q = service::instance().adqBuscaPagamento;
-        abre(q, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
-        return Variant(q.packet());
-    } catch (const std::exception& e) {
-        return Variant(textoDaFalha(e));
-    }
+    return service::packetOf(&TrdmVendas::adqBuscaPagamento, orderKey(cdFilial, nrVendaRest));
 }
 
 bool VendaOk_ComRecebimento(const std::string& cdFilial, const std::string& nrVendaRest,
@@ -127,46 +120,39 @@ bool VendaOk_ComRecebimento(const std::string& cdFilial, const std::string& nrVe
         const double totalPago =
             host::Trunc2(somaDe(service::instance().adqTotalPagto, cdFilial, nrVendaRest));
         if (totalVenda > totalPago) {
-            executa(service::instance().acmCancMovCaixaDlv,
-                    {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
+            service::run(service::instance().acmCancMovCaixaDlv, orderKey(cdFilial, nrVendaRest));
             return false;
         }
         // Both totals hold whole cents; rounding keeps the change exact.
         const double troco = std::round((totalPago - totalVenda) * 100.0) / 100.0;
-        executa(service::instance().acmAlteraTroco, {{"P_VRMOVIVENDDLV", Valor::num(troco)},
-                                                     {"P_CDFILIAL", cdFilial},
-                                                     {"P_NRVENDAREST", nrVendaRest}});
+        service::run(service::instance().acmAlteraTroco,
+                     {Parameter::number("P_VRMOVIVENDDLV", troco),
+                      Parameter::text("P_CDFILIAL", cdFilial),
+                      Parameter::text("P_NRVENDAREST", nrVendaRest)});
         return true;
     } catch (const std::exception& e) {
-        host::Mensagem(textoDaFalha(e), "", "N", "N", 3, "", "", 0, nullptr);
+        host::Mensagem(service::failureText(e), "", "N", "N", 3, "", "", 0, nullptr);
         return false;
     }
 }
 
 Variant getTipoRece(const std::string& nrConfTela, const std::string& cdFilial) {
-    try {
-        Query& q = service::instance().adqTipoRece;
-        abre(q, {{"P_NRCONFTELA", nrConfTela}, {"P_CDFILIAL", cdFilial}});
-        return Variant(q.packet());
-    } catch (const std::exception& e) {
-        return Variant(textoDaFalha(e));
-    }
+    return service::packetOf(&TrdmVendas::adqTipoRece, {Parameter::text("P_NRCONFTELA", nrConfTela),
+                                                        Parameter::text("P_CDFILIAL", cdFilial)});
 }
 
 Variant setRecebimento(const Variant& pagamentos, const std::string& cdFilial,
                        const std::string& nrVendaRest, const std::string& cdCliente,
                        const std::string& cdConsumidor) {
     Variant result;
-    TransacaoDireta tx;
     try {
-        tx.begin();
+        Transaction tx(connection());
         ClientDataSet& linhas = service::instance().cdsMovCaixa;
-        carregaBuffer(linhas, pagamentos);
-        gravaLinhasPagamento(linhas, cdFilial, nrVendaRest, cdCliente, cdConsumidor, "");
+        loadBuffer(linhas, pagamentos);
+        writePaymentLines(linhas, cdFilial, nrVendaRest, cdCliente, cdConsumidor, "");
         tx.commit();
     } catch (const std::exception& e) {
-        result = Variant(textoDaFalha(e));
-        tx.rollback();
+        result = Variant(service::failureText(e));
     }
     return result;
 }
@@ -175,40 +161,37 @@ Variant setRecebimentoEnc(const Variant& pagamentos, const std::string& cdFilial
                           const std::string& nrVendaRest, const std::string& cdCliente,
                           const std::string& cdConsumidor, const std::string& cdCaixa) {
     Variant result;
-    TransacaoDireta tx;
     try {
-        tx.begin();
+        Transaction tx(connection());
         ClientDataSet& linhas = service::instance().cdsMovCaixa;
-        carregaBuffer(linhas, pagamentos);
+        loadBuffer(linhas, pagamentos);
 
-        Query& q = service::instance().adqMaxMovCaixaDlv;
-        abre(q, {{"P_CDFILIAL", cdFilial}, {"P_NRVENDAREST", nrVendaRest}});
+        Query& q = service::run(service::instance().adqMaxMovCaixaDlv, orderKey(cdFilial, nrVendaRest));
         const std::string maior =
             q.isEmpty() ? std::string() : q.fieldByName("NRSEQMOVDLV").asString();
         int64_t numero = maior.empty() ? 1 : Variant(maior).asInteger() + 1;
 
         if (linhas.active()) {
             for (linhas.first(); !linhas.eof(); linhas.next(), ++numero) {
-                executa(
+                service::run(
                     service::instance().acmCriaMovCaixaEnc,
-                    {{"P_CDFILIAL", cdFilial},
-                     {"P_NRVENDAREST", nrVendaRest},
-                     {"P_NRSEQMOVDLV", numeroComZeros(numero, 10)},
-                     {"P_IDTIPOMOVIVEDLV", campoTexto(linhas, "IDTIPOMOVIVE")},
-                     {"P_VRMOVIVENDDLV", Valor::num(linhas.fieldByName("VRMOVIVEND").asFloat())},
-                     {"P_CDTIPORECE", campoTexto(linhas, "CDTIPORECE")},
-                     {"P_CDCLIENTE", cdCliente},
-                     {"P_CDCONSUMIDOR", cdConsumidor},
-                     {"P_NRCARTBANCODLV", campoTexto(linhas, "NRCARTBANCO")},
-                     {"P_CDNSUTEFDLV", campoTexto(linhas, "CDNSUHOSTTEF")},
-                     {"P_NRAUTORIZATEFDLV", campoTexto(linhas, "NRAUTORIZATEF")},
-                     {"P_CDCAIXA", cdCaixa}});
+                    {Parameter::text("P_CDFILIAL", cdFilial),
+                     Parameter::text("P_NRVENDAREST", nrVendaRest),
+                     Parameter::text("P_NRSEQMOVDLV", zeroPadded(numero, 10)),
+                     Parameter::text("P_IDTIPOMOVIVEDLV", fieldText(linhas, "IDTIPOMOVIVE")),
+                     Parameter::number("P_VRMOVIVENDDLV", linhas.fieldByName("VRMOVIVEND").asFloat()),
+                     Parameter::text("P_CDTIPORECE", fieldText(linhas, "CDTIPORECE")),
+                     Parameter::text("P_CDCLIENTE", cdCliente),
+                     Parameter::text("P_CDCONSUMIDOR", cdConsumidor),
+                     Parameter::text("P_NRCARTBANCODLV", fieldText(linhas, "NRCARTBANCO")),
+                     Parameter::text("P_CDNSUTEFDLV", fieldText(linhas, "CDNSUHOSTTEF")),
+                     Parameter::text("P_NRAUTORIZATEFDLV", fieldText(linhas, "NRAUTORIZATEF")),
+                     Parameter::text("P_CDCAIXA", cdCaixa)});
             }
         }
         tx.commit();
     } catch (const std::exception& e) {
-        result = Variant(textoDaFalha(e));
-        tx.rollback();
+        result = Variant(service::failureText(e));
     }
     return result;
 }

@@ -13,6 +13,7 @@
 #include "desk/tfrmpedido.h"
 #include "entry/pkg_ped04700.h"
 #include "platform/data/packetfile.h"
+#include "schema/demo.h"
 #include "schema/schema.h"
 #include "service/rdmvendas.h"
 #include "support/db_test.h"

@@ -258,14 +258,14 @@ protected:
     void SetUp() override {
         ConsumidorQueryTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        db().beginTrans();
+        platform::db::Transaction tx(db());
         for (int i = 0; i < kMuitos; ++i) {
             const std::string n = std::to_string(1000 + i);
             db().execute("INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR, IDSITCONSUMI,"
                          " NRTELECONS) VALUES ('" + std::string(i % 2 ? "1" : "2") + "', 'P" + n +
                          "', 'Paulo " + n + "', '1', '219" + n + "')");
         }
-        db().commitTrans();
+        tx.commit();
     }
 };
 

@@ -32,14 +32,14 @@ protected:
         db().execute("INSERT INTO FILIAL (CDFILIAL, NMFILIAL) VALUES ('0001', 'Centro')");
         db().execute("INSERT INTO CLIENTE (CDCLIENTE, NMFANTCLIE) VALUES ('1', 'C')");
         db().execute("INSERT INTO CLIENFILIAL (CDCLIENTE, CDFILIAL, IDPERMVENDAQOR) VALUES ('1', '0001', 'S')");
-        db().beginTrans();
+        platform::db::Transaction tx(db());
         for (int i = 0; i < kConsumidores; ++i) {
             const std::string n = std::to_string(1000 + i);
             db().execute("INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR, IDSITCONSUMI,"
                          " NRTELECONS) VALUES ('1', '" + n + "', '" + (i % 2 ? "Paulo " : "Márcia ") + n +
                          "', '1', '219" + n + "')");
         }
-        db().commitTrans();
+        tx.commit();
         lista.connection = &db();
         lista.setSQL(
             "SELECT C.CDCLIENTE, C.CDCONSUMIDOR, C.NMCONSUMIDOR, C.NRTELECONS FROM CONSUMIDOR C"

@@ -38,9 +38,11 @@ TEST_P(PreparedTest, RepeatedLongReadBindsItsValuesAndSeesOtherConnectionsWrites
     outra->execute("INSERT INTO T (A, B) VALUES ('3', 'z')");
     EXPECT_EQ(db().query(leitura("A, B"), {valor("P_A", "T")}).rows.size(), 3u);
     // The kept statement holds nothing between runs: the other connection writes inside a transaction.
-    outra->beginTrans();
-    outra->execute("UPDATE T SET B = 'w' WHERE A = '1'");
-    outra->commitTrans();
+    {
+        platform::db::Transaction tx(*outra);
+        outra->execute("UPDATE T SET B = 'w' WHERE A = '1'");
+        tx.commit();
+    }
     EXPECT_EQ(db().query(leitura("A, B"), {valor("P_A", "1")}).rows.at(0).at(1).asString(), "w");
 }
 

@@ -7,7 +7,7 @@ using platform::DateTime;
 using platform::EConvertError;
 using platform::ScopedClock;
 
-TEST(DateTime, ZeroIsTheLegacyEpoch) {
+TEST(DateTime, ZeroIsDayZero30December1899) {
     const DateTime zero;
     EXPECT_EQ(zero.year(), 1899);
     EXPECT_EQ(zero.month(), 12);
@@ -19,7 +19,7 @@ TEST(DateTime, ZeroIsTheLegacyEpoch) {
 TEST(DateTime, CivilFieldsRoundTripAcrossCenturiesAndLeapDays) {
     struct Case {
         int y, m, d, h, n, s, ms;
-        double days;  // legacy day count of the date part
+        double days;  // days since 30/12/1899 of the date part
         int dow;
     };
     const Case cases[] = {
@@ -48,7 +48,7 @@ TEST(DateTime, CivilFieldsRoundTripAcrossCenturiesAndLeapDays) {
     }
 }
 
-TEST(DateTime, LegacyDayCountKeepsPositiveTimeFractionBeforeZero) {
+TEST(DateTime, DayCountKeepsPositiveTimeFractionBeforeZero) {
     const DateTime d = DateTime::fromDateTime(1899, 12, 29, 6, 0, 0);
     EXPECT_DOUBLE_EQ(d.toDays(), -1.25);
     EXPECT_EQ(DateTime::fromDays(-1.25), d);

@@ -187,6 +187,43 @@ TEST_P(DbClient, CommitRollbackAndTheInTransactionTest) {
     EXPECT_EQ(count(*other, "T"), 1);
 }
 
+TEST_P(DbClient, TheTransactionGuardRollsBackWhatItBeganUnlessCommitted) {
+    db().execute("CREATE TABLE T (A INTEGER)");
+    try {
+        Transaction tx(db());
+        db().execute("INSERT INTO T (A) VALUES (1)");
+        throw std::runtime_error("the work failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(count(db(), "T"), 0);
+
+    {
+        Transaction tx(db());
+        db().execute("INSERT INTO T (A) VALUES (2)");
+        tx.commit();
+        tx.rollback();  // nothing left to undo
+    }
+    EXPECT_EQ(count(db(), "T"), 1);
+
+    // A guard that cannot begin leaves the caller's transaction alone.
+    db().beginTrans();
+    db().execute("INSERT INTO T (A) VALUES (3)");
+    EXPECT_THROW(Transaction nested(db()), EDatabaseError);
+    EXPECT_TRUE(db().inTransaction());
+    db().commitTrans();
+    EXPECT_EQ(count(db(), "T"), 2);
+
+    // The connection closed under the guard: its rollback throws nothing.
+    {
+        Transaction tx(db());
+        db().execute("INSERT INTO T (A) VALUES (4)");
+        db().close();
+    }
+    db().open();
+    EXPECT_EQ(count(db(), "T"), 2);
+}
+
 TEST_P(DbClient, CommitAfterAFailedStatementIsNotReportedAsSuccess) {
     if (!isPostgreSQL()) GTEST_SKIP() << "SQLite keeps a transaction usable after a failed statement";
     db().execute("CREATE TABLE T (A INTEGER PRIMARY KEY)");
@@ -341,6 +378,7 @@ TEST_P(DbClient, ErrorsSayWhatFailed) {
         FAIL() << "no error";
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.sqlState(), "23505") << e.what();  // unique violation on both engines
+        EXPECT_EQ(e.nativeCode(), isSQLite() ? 1555 : 0) << e.what();  // SQLITE_CONSTRAINT_PRIMARYKEY
     }
 
     Connection bad;

@@ -1,15 +1,16 @@
-// Placeholder finding and rewriting, and connection-string redaction, as plain text.
+// Placeholder finding, the PostgreSQL spelling of a statement, and
+// connection-string redaction, as plain text.
 #include <gtest/gtest.h>
 
 #include "platform/db/database.h"
 
 using namespace platform::db;
+using platform::DateTime;
 
 namespace {
 
-std::string dollars(const ParsedStatement& p) {
-    return p.rewrite([](size_t i) { return "$" + std::to_string(i + 1); });
-}
+// The text the PostgreSQL driver sends, every parameter unset.
+std::string dollars(const ParsedStatement& p) { return postgresStatement(p, {}).text; }
 
 struct RewriteCase {
     const char* fault;  // what a naive scan gets wrong here
@@ -67,13 +68,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "WHERE N = 'São :P_X João' AND A = :P_A", {"P_A"},
                     "WHERE N = 'São :P_X João' AND A = $1"},
         RewriteCase{"unterminated literal swallows the rest", "SELECT 'abc :P_X", {},
-                    "SELECT 'abc :P_X"}),
+                    "SELECT 'abc :P_X"},
+        RewriteCase{"null test of a name used elsewhere gets a twin",
+                    "WHERE (:P_C IS NULL OR C = :P_C) AND :P_D IS NOT NULL", {"P_C", "P_D"},
+                    "WHERE ($3 IS NULL OR C = $1) AND $2 IS NOT NULL"}),
     [](const ::testing::TestParamInfo<RewriteCase>& param) {
         std::string n;
         for (const char* p = param.param.fault; *p; ++p)
             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return n;
     });
+
+TEST(PlaceholderRewrite, ValuesTravelAsTextTypedByTheirKind) {
+    ParsedStatement p = parseStatement(
+        "SELECT :P_T, :P_I, :P_R, :P_D, :P_N WHERE :P_T IS NULL OR :P_ONLY IS NULL");
+    const std::vector<Parameter> values = {
+        Parameter::text("P_T", "9"), Parameter::integer("P_I", 42), Parameter::number("P_R", 0.29),
+        Parameter::dateTime("P_D", DateTime::fromIso("2024-05-06 07:08:09")),
+        Parameter::null("P_N")};
+    using T = PostgresStatement;
+    PostgresStatement pg = postgresStatement(p, values);
+    EXPECT_EQ(pg.text, "SELECT $1, $2, $3, $4, $5 WHERE $7 IS NULL OR $6 IS NULL");
+    const std::vector<std::optional<std::string>> texts = {
+        "9", "42", "0.29", "2024-05-06 07:08:09", std::nullopt, std::nullopt, "9"};
+    EXPECT_EQ(pg.values, texts);
+    const std::vector<T::Type> types = {T::Unknown, T::Int8, T::Numeric, T::Timestamp,
+                                        T::Unknown, T::Text,  T::Text};
+    EXPECT_EQ(pg.types, types);
+
+    // Procedure arguments: the server types them all; the null test still gets its twin.
+    pg = postgresStatement(p, values, true);
+    EXPECT_EQ(pg.text, "SELECT $1, $2, $3, $4, $5 WHERE $7 IS NULL OR $6 IS NULL");
+    EXPECT_EQ(pg.types, (std::vector<T::Type>{T::Unknown, T::Unknown, T::Unknown, T::Unknown,
+                                              T::Unknown, T::Text, T::Text}));
+}
 
 TEST(PlaceholderRewrite, UsesPointAtEveryOccurrence) {
     ParsedStatement p = parseStatement("A = :P_A, B = :P_B, C = :P_A");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/proxcodigo.h"
+#include "schema/demo.h"
 #include "schema/schema.h"
 #include "support/db_test.h"
 

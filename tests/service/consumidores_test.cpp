@@ -2,15 +2,15 @@
 // and a client's consumer list.
 #include "servico_fixture.h"
 
-namespace servico_test {
+namespace service_test {
 namespace {
 
 using platform::db::Query;
 
-class ConsumidoresTest : public ServicoTest {
+class ConsumidoresTest : public ServiceTest {
 protected:
     void SetUp() override {
-        ServicoTest::SetUp();
+        ServiceTest::SetUp();
         if (IsSkipped()) return;
         filialBase();
         insere("FILIAL", {{"CDFILIAL", "0002"}, {"NMFILIAL", "Outra"}});
@@ -149,4 +149,4 @@ TEST_P(ConsumidoresTest, ClientConsumerListFailureIsItsText) {
 INSTANTIATE_DB_TEST_SUITE_P(ConsumidoresTest);
 
 }  // namespace
-}  // namespace servico_test
+}  // namespace service_test

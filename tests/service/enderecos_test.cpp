@@ -1,13 +1,13 @@
 // Delivery addresses of a consumer, branch addresses and an order's client.
 #include "servico_fixture.h"
 
-namespace servico_test {
+namespace service_test {
 namespace {
 
-class EnderecosTest : public ServicoTest {
+class EnderecosTest : public ServiceTest {
 protected:
     void SetUp() override {
-        ServicoTest::SetUp();
+        ServiceTest::SetUp();
         if (IsSkipped()) return;
         filialBase();
     }
@@ -97,4 +97,4 @@ TEST_P(EnderecosTest, ClientOfAnOrderInAnyBranch) {
 INSTANTIATE_DB_TEST_SUITE_P(EnderecosTest);
 
 }  // namespace
-}  // namespace servico_test
+}  // namespace service_test

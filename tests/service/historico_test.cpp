@@ -1,17 +1,17 @@
 // A consumer's orders and sales with their items.
 #include "servico_fixture.h"
 
-namespace servico_test {
+namespace service_test {
 namespace {
 
 using platform::Row;
 
 DateTime dia(int d, int h = 12) { return DateTime::fromDateTime(2025, 3, d, h, 0, 0); }
 
-class HistoricoTest : public ServicoTest {
+class HistoricoTest : public ServiceTest {
 protected:
     void SetUp() override {
-        ServicoTest::SetUp();
+        ServiceTest::SetUp();
         if (IsSkipped()) return;
         filialBase();
         consumidor("C1", "K1", "Ana", "1", "1999");
@@ -220,4 +220,4 @@ TEST_P(HistoricoTest, SaleValueCountsMissingAdditionAndDiscountAsZero) {
 INSTANTIATE_DB_TEST_SUITE_P(HistoricoTest);
 
 }  // namespace
-}  // namespace servico_test
+}  // namespace service_test

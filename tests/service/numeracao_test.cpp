@@ -3,10 +3,10 @@
 
 #include "servico_fixture.h"
 
-namespace servico_test {
+namespace service_test {
 namespace {
 
-class NumeracaoTest : public ServicoTest {
+class NumeracaoTest : public ServiceTest {
 protected:
     void tab(const std::string& filial, const std::string& nr, const std::string& ds,
              const Variant& status) {
@@ -97,4 +97,4 @@ TEST_P(NumeracaoTest, FreeDescriptionSearchFailsWhenTheCheckFails) {
 INSTANTIATE_DB_TEST_SUITE_P(NumeracaoTest);
 
 }  // namespace
-}  // namespace servico_test
+}  // namespace service_test

@@ -6,12 +6,12 @@
 #include "servico_fixture.h"
 #include "service/statements.h"
 
-namespace servico_test {
+namespace service_test {
 namespace {
 
 using platform::db::Engine;
 
-class RdmVendasTest : public ServicoTest {};
+class RdmVendasTest : public ServiceTest {};
 
 TEST_P(RdmVendasTest, HasEveryStatementOfTheCatalogueByName) {
     const char* consultas[] = {
@@ -52,7 +52,7 @@ void expectTextsOf(Engine engine) {
 
 TEST_P(RdmVendasTest, StatementsCarryTheTextOfTheEngineInUse) {
     expectTextsOf(engine());
-    // The consumer lists differ between the engines in the reference conversion.
+    // The consumer lists read the long reference text as text in each engine's own way.
     const std::string& sql = rdmVendas->adqTodosCons.sql();
     EXPECT_NE(sql.find(isPostgreSQL() ? "VARCHAR(2000)" : "AS TEXT"), std::string::npos);
 }
@@ -116,4 +116,4 @@ TEST_P(RdmVendasTest, CallsBeforeTheServiceExistsFailClearly) {
 INSTANTIATE_DB_TEST_SUITE_P(RdmVendasTest);
 
 }  // namespace
-}  // namespace servico_test
+}  // namespace service_test

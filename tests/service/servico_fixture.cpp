@@ -4,12 +4,12 @@
 
 #include "schema/schema.h"
 
-namespace servico_test {
+namespace service_test {
 
 using platform::VarType;
 using platform::db::Parameter;
 
-void ServicoTest::SetUp() {
+void ServiceTest::SetUp() {
     DbTest::SetUp();
     if (IsSkipped()) return;
     schema::createSchema(db(), false);
@@ -19,14 +19,14 @@ void ServicoTest::SetUp() {
     rdmVendas->MtsDataModuleActivate();
 }
 
-void ServicoTest::TearDown() {
+void ServiceTest::TearDown() {
     delete rdmVendas;
     rdmVendas = nullptr;
     ::unsetenv("DESK_DB_URL");
     DbTest::TearDown();
 }
 
-void ServicoTest::insere(const std::string& tabela, const Valores& valores) {
+void ServiceTest::insere(const std::string& tabela, const Valores& valores) {
     std::string cols, marks;
     std::vector<Parameter> params;
     for (const auto& [col, v] : valores) {
@@ -43,7 +43,7 @@ void ServicoTest::insere(const std::string& tabela, const Valores& valores) {
     db().execute("INSERT INTO " + tabela + " (" + cols + ") VALUES (" + marks + ")", params);
 }
 
-void ServicoTest::filialBase() {
+void ServiceTest::filialBase() {
     insere("FILIAL", {{"CDFILIAL", "0001"}, {"NMFILIAL", "Centro"}});
     insere("LOJA", {{"CDFILIAL", "0001"}, {"CDLOJA", "01"}, {"NMLOJA", "Loja Um"},
                     {"IDALTORIGPEDDLV", "S"}});
@@ -59,7 +59,7 @@ void ServicoTest::filialBase() {
                            {"IDPERMVENDAQOR", "S"}});
 }
 
-void ServicoTest::consumidor(const std::string& cliente, const std::string& codigo,
+void ServiceTest::consumidor(const std::string& cliente, const std::string& codigo,
                              const std::string& nome, const std::string& situacao,
                              const std::string& telefone) {
     insere("CONSUMIDOR", {{"CDCLIENTE", cliente}, {"CDCONSUMIDOR", codigo},
@@ -70,7 +70,7 @@ void ServicoTest::consumidor(const std::string& cliente, const std::string& codi
                           {"DSREFERENDECONS", "perto da praça"}});
 }
 
-void ServicoTest::pedido(const std::string& nrVendaRest, const std::string& nrComanda,
+void ServiceTest::pedido(const std::string& nrVendaRest, const std::string& nrComanda,
                          const std::string& dsComanda, const DateTime& abertura,
                          const std::string& status, const std::string& cliente,
                          const std::string& consumidorCodigo) {
@@ -84,7 +84,7 @@ void ServicoTest::pedido(const std::string& nrVendaRest, const std::string& nrCo
                           {"DSENDECONSCOMAN", "Rua das Flores"}});
 }
 
-void ServicoTest::item(const std::string& nrVendaRest, const std::string& nrComanda,
+void ServiceTest::item(const std::string& nrVendaRest, const std::string& nrComanda,
                        const std::string& nr, const Variant& qt, const Variant& preco,
                        const Variant& acrescimoPreco, const Variant& desconto,
                        const Variant& acrescimo, const Variant& status) {
@@ -95,14 +95,14 @@ void ServicoTest::item(const std::string& nrVendaRest, const std::string& nrComa
                             {"VRACRCOMVEN", acrescimo}, {"IDSTPRCOMVEN", status}});
 }
 
-std::string ServicoTest::falha(const Variant& result) {
+std::string ServiceTest::falha(const Variant& result) {
     return result.type() == VarType::Text ? result.asString() : std::string();
 }
 
-std::multiset<std::string> ServicoTest::coluna(const DataPacket& p, const std::string& campo) {
+std::multiset<std::string> ServiceTest::coluna(const DataPacket& p, const std::string& campo) {
     std::multiset<std::string> out;
     for (size_t r = 0; r < p.rowCount(); ++r) out.insert(p.value(r, campo).asString());
     return out;
 }
 
-}  // namespace servico_test
+}  // namespace service_test

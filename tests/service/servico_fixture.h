@@ -17,7 +17,7 @@
 #include "service/rdmvendas.h"
 #include "support/db_test.h"
 
-namespace servico_test {
+namespace service_test {
 
 using platform::DataPacket;
 using platform::DateTime;
@@ -25,7 +25,7 @@ using platform::Variant;
 
 using Valores = std::vector<std::pair<std::string, Variant>>;
 
-class ServicoTest : public test_support::DbTest {
+class ServiceTest : public test_support::DbTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -56,4 +56,4 @@ protected:
     static std::multiset<std::string> coluna(const DataPacket& p, const std::string& campo);
 };
 
-}  // namespace servico_test
+}  // namespace service_test

@@ -14,10 +14,10 @@
 
 extern char** environ;
 
-namespace escrita_test {
+namespace service_write_test {
 namespace {
 
-class ConcorrenciaTest : public EscritaTest {};
+class ConcorrenciaTest : public WriteTest {};
 
 TEST_P(ConcorrenciaTest, EightTillsRecordWholeOrdersWithUniqueNumbers) {
     if (!isPostgreSQL()) GTEST_SKIP() << "many tills share the central server only";
@@ -78,4 +78,4 @@ TEST_P(ConcorrenciaTest, EightTillsRecordWholeOrdersWithUniqueNumbers) {
 INSTANTIATE_DB_TEST_SUITE_P(ConcorrenciaTest);
 
 }  // namespace
-}  // namespace escrita_test
+}  // namespace service_write_test

@@ -7,7 +7,7 @@
 #include "platform/data/format.h"
 #include "service/exports.h"
 
-namespace escrita_test {
+namespace service_write_test {
 namespace {
 
 const DateTime kAbertura = DateTime::fromDateTime(2025, 3, 14, 8, 0, 0);
@@ -37,10 +37,10 @@ DataPacket movimentos(const std::vector<Mov>& ms) {
                   rows);
 }
 
-class CreditoTest : public EscritaTest {
+class CreditoTest : public WriteTest {
 protected:
     void SetUp() override {
-        EscritaTest::SetUp();
+        WriteTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         clock_ = std::make_unique<platform::ScopedClock>(DateTime::fromDateTime(2025, 3, 14, 9, 30, 0));
         exec("INSERT INTO PARAVEND (CDFILIAL, CDCLIENTE) VALUES ('0001', 'PADRAO')");
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         clock_.reset();
-        EscritaTest::TearDown();
+        WriteTest::TearDown();
     }
     Variant compra(const std::vector<Mov>& ms, const std::string& familia = "001",
                    const std::string& cliente = "C1", const std::string& semSaldo = "N",
@@ -170,4 +170,4 @@ TEST_P(CreditoTest, LogGoesToOneFilePerMonthInTheProgramFolder) {
 INSTANTIATE_DB_TEST_SUITE_P(CreditoTest);
 
 }  // namespace
-}  // namespace escrita_test
+}  // namespace service_write_test

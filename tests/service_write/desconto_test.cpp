@@ -2,10 +2,10 @@
 #include "escrita_fixture.h"
 #include "service/exports.h"
 
-namespace escrita_test {
+namespace service_write_test {
 namespace {
 
-class DescontoTest : public EscritaTest {};
+class DescontoTest : public WriteTest {};
 
 TEST_P(DescontoTest, SubgroupAndBandsComeWithBothEnds) {
     exec("INSERT INTO PRSUBGRPROD (CDPRODUTO, CDGRUPPROD, CDSUBGRPROD) VALUES ('P1', 'G1', 'S1')");
@@ -60,4 +60,4 @@ TEST_P(DescontoTest, FailuresComeBackAsText) {
 INSTANTIATE_DB_TEST_SUITE_P(DescontoTest);
 
 }  // namespace
-}  // namespace escrita_test
+}  // namespace service_write_test

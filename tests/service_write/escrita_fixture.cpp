@@ -5,7 +5,7 @@
 
 #include "service/exports.h"
 
-namespace escrita_test {
+namespace service_write_test {
 
 FieldDef texto(const std::string& name) { return FieldDef{name, FieldType::String, 0, {}, true}; }
 FieldDef numero(const std::string& name) { return FieldDef{name, FieldType::Float, 0, {}, true}; }
@@ -15,7 +15,7 @@ DataPacket pacote(std::vector<FieldDef> fields, std::vector<Row> rows) {
     return DataPacket(std::move(fields), std::move(rows));
 }
 
-void EscritaTest::SetUp() {
+void WriteTest::SetUp() {
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     preparaBanco(db());
@@ -24,22 +24,22 @@ void EscritaTest::SetUp() {
     abreServico(connectionString());
 }
 
-void EscritaTest::TearDown() {
+void WriteTest::TearDown() {
     fechaServico();
     DbTest::TearDown();
 }
 
-Variant EscritaTest::valor(const std::string& sql) {
+Variant WriteTest::valor(const std::string& sql) {
     const platform::db::ResultSet r = db().query(sql);
     if (r.rows.empty() || r.rows[0].empty()) return Variant::null();
     return r.rows[0][0];
 }
 
-int64_t EscritaTest::conta(const std::string& tableAndWhere) {
+int64_t WriteTest::conta(const std::string& tableAndWhere) {
     return valor("SELECT COUNT(*) FROM " + tableAndWhere).asInteger();
 }
 
-void EscritaTest::pedido(const std::string& nrVendaRest, const std::string& nrComanda,
+void WriteTest::pedido(const std::string& nrVendaRest, const std::string& nrComanda,
                          const std::string& dsComanda, const std::string& idStComanda,
                          const std::string& cdLoja, const std::string& cdCliente,
                          const std::string& cdConsumidor) {
@@ -51,7 +51,7 @@ void EscritaTest::pedido(const std::string& nrVendaRest, const std::string& nrCo
          dsComanda + "', '" + idStComanda + "', 0, 'N', 'DLV_QOR')");
 }
 
-void EscritaTest::item(const std::string& nrVendaRest, const std::string& nrComanda, const std::string& nrItem,
+void WriteTest::item(const std::string& nrVendaRest, const std::string& nrComanda, const std::string& nrItem,
                        const Variant& status, double qt, double preco, const std::string& cdLoja) {
     platform::db::Parameter q{"P_QT", Variant(qt), platform::db::BindKind::Number};
     platform::db::Parameter p{"P_PRECO", Variant(preco), platform::db::BindKind::Number};
@@ -62,7 +62,7 @@ void EscritaTest::item(const std::string& nrVendaRest, const std::string& nrComa
                  {q, p, s});
 }
 
-void EscritaTest::linhaPagamento(const std::string& nrVendaRest, const std::string& nrSeq,
+void WriteTest::linhaPagamento(const std::string& nrVendaRest, const std::string& nrSeq,
                                  const std::string& tipoMov, double v, const std::string& cdTipoRece) {
     platform::db::Parameter p{"P_VR", Variant(v), platform::db::BindKind::Number};
     db().execute("INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, IDTIPOMOVIVEDLV, VRMOVIVENDDLV,"
@@ -71,13 +71,13 @@ void EscritaTest::linhaPagamento(const std::string& nrVendaRest, const std::stri
                  {p});
 }
 
-std::string EscritaTest::falha(const Variant& result) {
+std::string WriteTest::falha(const Variant& result) {
     return result.isText() ? result.asString() : std::string();
 }
 
-std::string EscritaTest::maiusculas(std::string s) {
+std::string WriteTest::maiusculas(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
     return s;
 }
 
-}  // namespace escrita_test
+}  // namespace service_write_test

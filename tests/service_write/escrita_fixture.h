@@ -15,7 +15,7 @@
 #include "support/scripted_host.h"
 #include "servico_teste.h"
 
-namespace escrita_test {
+namespace service_write_test {
 
 using platform::DataPacket;
 using platform::DateTime;
@@ -31,7 +31,7 @@ FieldDef numero(const std::string& name);
 FieldDef dataHora(const std::string& name);
 
 
-class EscritaTest : public test_support::DbTest {
+class WriteTest : public test_support::DbTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -58,4 +58,4 @@ protected:
     test_support::ScriptedHost host_;
 };
 
-}  // namespace escrita_test
+}  // namespace service_write_test

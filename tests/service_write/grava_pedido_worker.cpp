@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        escrita_test::abreServico(argv[1]);
-        const platform::Variant end(escrita_test::endereco());
+        service_write_test::abreServico(argv[1]);
+        const platform::Variant end(service_write_test::endereco());
         const int count = std::atoi(argv[2]);
         for (int i = 0; i < count; ++i) {
             const platform::Variant r = setGravaPedido("S", "0001", "01", "C1", "K1", "OPER", platform::Variant(), end,
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
                 std::printf("ERRO %s\n", r.asString().c_str());
             }
         }
-        escrita_test::fechaServico();
+        service_write_test::fechaServico();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "worker: %s\n", e.what());
         return 1;

@@ -5,7 +5,7 @@
 #include "escrita_fixture.h"
 #include "service/exports.h"
 
-namespace escrita_test {
+namespace service_write_test {
 namespace {
 
 struct Novo {
@@ -23,7 +23,7 @@ Variant grava(const Novo& n) {
                           Variant(), "001", "DLV_QOR", "N", n.taxa, n.zeraPed, n.tipo, n.agendada);
 }
 
-class GravaPedidoTest : public EscritaTest {
+class GravaPedidoTest : public WriteTest {
 protected:
     // The recorded numbers of a successful result.
     struct Numeros {
@@ -152,4 +152,4 @@ TEST_P(GravaPedidoTest, AFailedRecordingLeavesNeitherHeadNorTab) {
 INSTANTIATE_DB_TEST_SUITE_P(GravaPedidoTest);
 
 }  // namespace
-}  // namespace escrita_test
+}  // namespace service_write_test

@@ -4,13 +4,13 @@
 #include "escrita_fixture.h"
 #include "service/exports.h"
 
-namespace escrita_test {
+namespace service_write_test {
 namespace {
 
-class ManutencaoTest : public EscritaTest {
+class ManutencaoTest : public WriteTest {
 protected:
     void SetUp() override {
-        EscritaTest::SetUp();
+        WriteTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         pedido("0000000001", "0000000011", "DLV_11");
     }
@@ -254,4 +254,4 @@ TEST_P(ManutencaoTest, AFailureToBeginLeavesTheCallersTransactionAlone) {
 INSTANTIATE_DB_TEST_SUITE_P(ManutencaoTest);
 
 }  // namespace
-}  // namespace escrita_test
+}  // namespace service_write_test

@@ -2,13 +2,13 @@
 #include "escrita_fixture.h"
 #include "service/exports.h"
 
-namespace escrita_test {
+namespace service_write_test {
 namespace {
 
-class RecebimentoTest : public EscritaTest {
+class RecebimentoTest : public WriteTest {
 protected:
     void SetUp() override {
-        EscritaTest::SetUp();
+        WriteTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         pedido("0000000001", "0000000011", "DLV_11");
         tipo("001", "DINHEIRO", "N", "'DINHEIRO  '");
@@ -176,4 +176,4 @@ TEST_P(RecebimentoTest, CoverageCheckFailureIsShownAndAnswersFalse) {
 INSTANTIATE_DB_TEST_SUITE_P(RecebimentoTest);
 
 }  // namespace
-}  // namespace escrita_test
+}  // namespace service_write_test

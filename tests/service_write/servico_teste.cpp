@@ -6,7 +6,7 @@
 #include "schema/schema.h"
 #include "service/rdmvendas.h"
 
-namespace escrita_test {
+namespace service_write_test {
 
 using platform::FieldDef;
 using platform::FieldType;
@@ -39,4 +39,4 @@ void fechaServico() {
     rdmVendas = nullptr;
 }
 
-}  // namespace escrita_test
+}  // namespace service_write_test

@@ -6,7 +6,7 @@
 #include "platform/data/datapacket.h"
 #include "platform/db/database.h"
 
-namespace escrita_test {
+namespace service_write_test {
 
 // The desk's tables in an empty database.
 void preparaBanco(platform::db::Connection& db);
@@ -17,4 +17,4 @@ void fechaServico();
 // The nine address fields that order recording and re-addressing read.
 platform::DataPacket endereco(const std::string& rua = "Rua das Flores", const std::string& numero = "120");
 
-}  // namespace escrita_test
+}  // namespace service_write_test

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/conexao.h"
 #include "host/proxcodigo.h"
 #include "platform/data/datetime.h"
+#include "schema/demo.h"
 #include "schema/schema.h"
 
 namespace {
@@ -126,12 +128,12 @@ int cmdDrawNumbers(const std::string& url, const std::vector<std::string>& opts)
     host::TdtmQorProxCodigo numbers(*c);
     const platform::DateTime now = platform::DateTime::now();
     for (int64_t r = 0; r < rounds; ++r) {
-        const bool tx = r % 3 == 0;
-        if (tx) c->beginTrans();
+        std::optional<platform::db::Transaction> tx;
+        if (r % 3 == 0) tx.emplace(*c);
         std::string v = numbers.PrxVendaRest(branch);
         std::string t = numbers.PrxComandaVen(branch);
         std::string d = numbers.PrxDsComanda(branch, now);
-        if (tx) c->commitTrans();
+        if (tx) tx->commit();
         std::cout << "V " << v << "\nC " << t << "\nD " << d << "\n";
     }
     return 0;

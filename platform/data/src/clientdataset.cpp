@@ -517,7 +517,7 @@ void ClientDataSet::edit() {
     d_->requireActive();
     if (d_->state == DataSetState::Edit || d_->state == DataSetState::Insert) return;
     if (d_->cur < 0) {
-        // Editing an empty data set starts a new row, as the legacy data sets did.
+        // Editing an empty data set starts a new row: there is no row to edit.
         insert();
         return;
     }

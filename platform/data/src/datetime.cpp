@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 constexpr int64_t kMsPerDay = 86'400'000;
-// Days from 1970-01-01 to the legacy zero, 1899-12-30.
+// Days from 1970-01-01 to our day zero, 1899-12-30.
 constexpr int64_t kEpochShift = 25'569;
 
 // Proleptic Gregorian day number relative to 1970-01-01 (H. Hinnant's algorithm).
@@ -150,8 +150,8 @@ DateTime DateTime::addDays(int64_t days) const { return DateTime(ms_ + days * kM
 DateTime DateTime::addMSecs(int64_t ms) const { return DateTime(ms_ + ms); }
 DateTime DateTime::fromMSecs(int64_t ms) { return DateTime(ms); }
 
-// The legacy day count keeps the time as a positive fraction even before the
-// zero day: -1.25 is 29/12/1899 06:00.
+// Dates count days from 30/12/1899; the time stays a positive fraction even
+// before that day: -1.25 is 29/12/1899 06:00.
 double DateTime::toDays() const {
     const int64_t days = floorDiv(ms_, kMsPerDay);
     const double frac = static_cast<double>(timeOfDay(ms_)) / kMsPerDay;

@@ -1,8 +1,7 @@
-// PostgreSQL driver over libpq: ":P_NAME" becomes "$n", values travel as
-// text, result columns are typed from their type OIDs.
+// PostgreSQL driver over libpq: statements are spelled by postgresStatement
+// ("$n", values as text), result columns are typed from their type OIDs.
 #include <libpq-fe.h>
 
-#include <cctype>
 #include <charconv>
 #include <cstring>
 
@@ -18,6 +17,10 @@ enum : Oid {
     kOid = 26, kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082,
     kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700,
 };
+
+static_assert(Oid{PostgresStatement::Int8} == kInt8 && Oid{PostgresStatement::Text} == kText &&
+              Oid{PostgresStatement::Timestamp} == kTimestamp &&
+              Oid{PostgresStatement::Numeric} == kNumeric);
 
 struct Result {
     PGresult* r = nullptr;
@@ -112,29 +115,6 @@ Variant valueOf(const PGresult* r, int row, int c, const FieldDef& f) {
     }
     throw EDatabaseError("column " + f.name + " holds '" + std::string(v, end) +
                          "', which cannot be read as a " + fieldTypeName(f.type) + " value");
-}
-
-// True when "IS NULL" or "IS NOT NULL" follows position pos.
-bool followedByIsNull(const std::string& text, size_t pos) {
-    size_t i = pos;
-    auto blanks = [&] {
-        size_t from = i;
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        return i > from;
-    };
-    auto word = [&](const char* w) {
-        size_t len = std::strlen(w);
-        if (text.size() - i < len || !sameName(text.substr(i, len), w)) return false;
-        size_t end = i + len;
-        if (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
-            return false;
-        i = end;
-        return true;
-    };
-    blanks();
-    if (!word("IS") || !blanks()) return false;
-    if (word("NOT") && !blanks()) return false;
-    return word("NULL");
 }
 
 class PgDriver final : public Driver {
@@ -233,72 +213,17 @@ private:
     }
 
     int64_t run(const ParsedStatement& stmt, const std::vector<Parameter>& params, ResultSet* out,
-                bool inferTypes) {
-        const size_t n = stmt.names.size();
-        std::vector<BoundValue> bound(n);
+                bool typesFromServer) {
+        if (stmt.names.empty()) return exec(stmt.text.c_str(), out, nullptr);
+        const PostgresStatement pg = postgresStatement(stmt, params, typesFromServer);
+        const size_t n = pg.values.size();
         std::vector<const char*> values(n, nullptr);
         std::vector<Oid> types(n, 0);
         for (size_t i = 0; i < n; ++i) {
-            const Parameter* p = findParameter(params, stmt.names[i]);
-            if (!p) continue;  // unset: null of a type the server infers
-            bound[i] = bindValue(*p);
-            BoundValue& b = bound[i];
-            switch (b.kind) {
-                case BoundValue::Null: break;
-                case BoundValue::Text: values[i] = b.text.c_str(); break;
-                case BoundValue::Integer:
-                    b.text = std::to_string(b.integer);
-                    values[i] = b.text.c_str();
-                    types[i] = kInt8;
-                    break;
-                case BoundValue::Real:
-                    b.text = numberText(b.real);
-                    values[i] = b.text.c_str();
-                    types[i] = kNumeric;
-                    break;
-                case BoundValue::DateTimeText:
-                    values[i] = b.text.c_str();
-                    types[i] = kTimestamp;
-                    break;
-            }
-            if (inferTypes) types[i] = 0;
+            if (pg.values[i]) values[i] = pg.values[i]->c_str();
+            types[i] = static_cast<Oid>(pg.types[i]);
         }
-        std::string status;
-        if (n == 0) return exec(stmt.text.c_str(), out, &status);
-        // "$1 IS NULL" gives the server no type for $1 and fails ("could not
-        // determine data type") even when another use of $1 would: such uses
-        // get a twin parameter of type text with the same value.
-        // A name used only so is typed text itself.
-        std::vector<bool> nullTest(stmt.uses.size());
-        std::vector<size_t> otherUses(n, 0);
-        for (size_t k = 0; k < stmt.uses.size(); ++k) {
-            const ParsedStatement::Use& u = stmt.uses[k];
-            nullTest[k] = types[u.nameIndex] == 0 && followedByIsNull(stmt.text, u.offset + u.length);
-            if (!nullTest[k]) ++otherUses[u.nameIndex];
-        }
-        for (size_t i = 0; i < n; ++i)
-            if (types[i] == 0 && otherUses[i] == 0) types[i] = kText;
-        std::vector<size_t> twin(n, 0);  // 1-based $ number of the twin, 0 = none
-        std::string sql;
-        size_t pos = 0;
-        for (size_t k = 0; k < stmt.uses.size(); ++k) {
-            const ParsedStatement::Use& u = stmt.uses[k];
-            sql.append(stmt.text, pos, u.offset - pos);
-            pos = u.offset + u.length;
-            size_t i = u.nameIndex;
-            if (nullTest[k] && types[i] == 0) {
-                if (twin[i] == 0) {
-                    values.push_back(values[i]);
-                    types.push_back(kText);
-                    twin[i] = values.size();
-                }
-                sql += "$" + std::to_string(twin[i]);
-            } else {
-                sql += "$" + std::to_string(i + 1);
-            }
-        }
-        sql.append(stmt.text, pos, std::string::npos);
-        Result r(PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), types.data(),
+        Result r(PQexecParams(conn_, pg.text.c_str(), static_cast<int>(n), types.data(),
                               values.data(), nullptr, nullptr, 0));
         return collect(r.r, out, nullptr);
     }

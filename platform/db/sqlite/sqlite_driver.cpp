@@ -77,8 +77,9 @@ public:
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
             close();
-            throw EDatabaseError(msg);
+            throw EDatabaseError(msg, {}, code);
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -131,7 +132,8 @@ private:
     };
 
     [[noreturn]] void fail() {
-        throw EDatabaseError(sqlite3_errmsg(db_), sqlStateOf(sqlite3_extended_errcode(db_)));
+        const int code = sqlite3_extended_errcode(db_);
+        throw EDatabaseError(sqlite3_errmsg(db_), sqlStateOf(code), code);
     }
 
     void simple(const char* sql) {
@@ -139,7 +141,8 @@ private:
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
             std::string msg = err ? err : sqlite3_errmsg(db_);
             sqlite3_free(err);
-            throw EDatabaseError(msg, sqlStateOf(sqlite3_extended_errcode(db_)));
+            const int code = sqlite3_extended_errcode(db_);
+            throw EDatabaseError(msg, sqlStateOf(code), code);
         }
     }
 

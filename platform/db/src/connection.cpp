@@ -1,3 +1,5 @@
+// Connection: engine choice, transactions, guarded statement runs with
+// messages that never show a password, and the procedure stand-ins.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -9,8 +11,8 @@
 
 namespace platform::db {
 
-EDatabaseError::EDatabaseError(const std::string& message, std::string sqlState)
-    : std::runtime_error(message), sqlState_(std::move(sqlState)) {}
+EDatabaseError::EDatabaseError(const std::string& message, std::string sqlState, int nativeCode)
+    : std::runtime_error(message), sqlState_(std::move(sqlState)), nativeCode_(nativeCode) {}
 
 const char* engineName(Engine e) {
     switch (e) {
@@ -255,7 +257,7 @@ void Connection::open() {
     } catch (const EDatabaseError& e) {
         throw EDatabaseError(name + ": cannot connect to " + shown + ": " +
                                  scrub(e.what(), cs),
-                             e.sqlState());
+                             e.sqlState(), e.nativeCode());
     }
     driver_ = std::move(d);
     if (afterConnect) {
@@ -299,7 +301,7 @@ auto guarded(Connection& c, const std::string& operation, const std::string& sql
         std::string msg = operation + " failed on " + engineName(d.engine()) + ": " + e.what();
         std::string snippet = statementSnippet(sql);
         if (!snippet.empty()) msg += " [statement: " + snippet + "]";
-        throw EDatabaseError(scrub(msg, c.connectionString), e.sqlState());
+        throw EDatabaseError(scrub(msg, c.connectionString), e.sqlState(), e.nativeCode());
     }
 }
 
@@ -353,7 +355,7 @@ void Connection::callProcedure(const std::string& procName, const std::vector<Pa
             routine(*this, args);
         } catch (const EDatabaseError& err) {
             throw EDatabaseError("Procedure " + procName + " failed: " + err.what(),
-                                 err.sqlState());
+                                 err.sqlState(), err.nativeCode());
         }
         return;
     }

@@ -1,7 +1,8 @@
 // Finds ":NAME" placeholders the way the server's lexer would see the text:
 // never inside string literals, quoted names, comments, dollar-quoted bodies,
-// nor in "::" casts.
+// nor in "::" casts; and spells a parsed statement for PostgreSQL.
 #include <cctype>
+#include <cstring>
 
 #include "db_internal.h"
 #include "platform/db/database.h"
@@ -23,6 +24,29 @@ size_t dollarTag(const std::string& s, size_t i) {
     if (j >= s.size() || !identStart(s[j])) return 0;  // "$1" is a positional parameter
     while (j < s.size() && identChar(s[j]) && s[j] != '$') ++j;
     return (j < s.size() && s[j] == '$') ? j - i + 1 : 0;
+}
+
+// True when "IS NULL" or "IS NOT NULL" follows position pos.
+bool followedByIsNull(const std::string& text, size_t pos) {
+    size_t i = pos;
+    auto blanks = [&] {
+        size_t from = i;
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        return i > from;
+    };
+    auto word = [&](const char* w) {
+        size_t len = std::strlen(w);
+        if (text.size() - i < len || !sameName(text.substr(i, len), w)) return false;
+        size_t end = i + len;
+        if (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            return false;
+        i = end;
+        return true;
+    };
+    blanks();
+    if (!word("IS") || !blanks()) return false;
+    if (word("NOT") && !blanks()) return false;
+    return word("NULL");
 }
 
 }  // namespace
@@ -101,16 +125,69 @@ ParsedStatement parseStatement(const std::string& text) {
     return out;
 }
 
-std::string ParsedStatement::rewrite(const std::function<std::string(size_t)>& spell) const {
-    std::string out;
-    out.reserve(text.size() + uses.size() * 2);
-    size_t pos = 0;
-    for (const Use& u : uses) {
-        out.append(text, pos, u.offset - pos);
-        out += spell(u.nameIndex);
-        pos = u.offset + u.length;
+PostgresStatement postgresStatement(const ParsedStatement& stmt,
+                                    const std::vector<Parameter>& params, bool typesFromServer) {
+    using Type = PostgresStatement::Type;
+    const size_t n = stmt.names.size();
+    PostgresStatement out;
+    out.values.resize(n);
+    out.types.assign(n, Type::Unknown);
+    for (size_t i = 0; i < n; ++i) {
+        const Parameter* p = findParameter(params, stmt.names[i]);
+        if (!p) continue;  // unset: null of a type the server infers
+        BoundValue b = bindValue(*p);
+        switch (b.kind) {
+            case BoundValue::Null: break;
+            case BoundValue::Text: out.values[i] = std::move(b.text); break;
+            case BoundValue::Integer:
+                out.values[i] = std::to_string(b.integer);
+                out.types[i] = Type::Int8;
+                break;
+            case BoundValue::Real:
+                out.values[i] = numberText(b.real);
+                out.types[i] = Type::Numeric;
+                break;
+            case BoundValue::DateTimeText:
+                out.values[i] = std::move(b.text);
+                out.types[i] = Type::Timestamp;
+                break;
+        }
+        if (typesFromServer) out.types[i] = Type::Unknown;
     }
-    out.append(text, pos, std::string::npos);
+    if (n == 0) {
+        out.text = stmt.text;
+        return out;
+    }
+    std::vector<bool> nullTest(stmt.uses.size());
+    std::vector<size_t> otherUses(n, 0);
+    for (size_t k = 0; k < stmt.uses.size(); ++k) {
+        const ParsedStatement::Use& u = stmt.uses[k];
+        nullTest[k] = out.types[u.nameIndex] == Type::Unknown &&
+                      followedByIsNull(stmt.text, u.offset + u.length);
+        if (!nullTest[k]) ++otherUses[u.nameIndex];
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (out.types[i] == Type::Unknown && otherUses[i] == 0) out.types[i] = Type::Text;
+    std::vector<size_t> twin(n, 0);  // 1-based $ number of the twin, 0 = none
+    out.text.reserve(stmt.text.size() + stmt.uses.size() * 2);
+    size_t pos = 0;
+    for (size_t k = 0; k < stmt.uses.size(); ++k) {
+        const ParsedStatement::Use& u = stmt.uses[k];
+        out.text.append(stmt.text, pos, u.offset - pos);
+        pos = u.offset + u.length;
+        size_t i = u.nameIndex;
+        if (nullTest[k] && out.types[i] == Type::Unknown) {
+            if (twin[i] == 0) {
+                out.values.push_back(out.values[i]);
+                out.types.push_back(Type::Text);
+                twin[i] = out.values.size();
+            }
+            out.text += "$" + std::to_string(twin[i]);
+        } else {
+            out.text += "$" + std::to_string(i + 1);
+        }
+    }
+    out.text.append(stmt.text, pos, std::string::npos);
     return out;
 }
 

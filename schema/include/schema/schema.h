@@ -1,9 +1,8 @@
 #pragma once
-// Creating, filling and checking a delivery desk database: the schema script
-// of each engine (built into the program), the demo data, a generator of
-// large synthetic branches and a check of tables and columns.
-#include <cstdint>
-#include <functional>
+// Creating and checking a delivery desk database: the schema script of each
+// engine (built into the program), creating tables and indexes, and a check
+// of tables and columns. The demo data and the synthetic branches are in
+// schema/demo.h (library deskdemo).
 #include <string>
 #include <vector>
 
@@ -29,32 +28,11 @@ std::vector<std::string> existingTables(platform::db::Connection& connection);
 void createSchema(platform::db::Connection& connection, bool force, bool withIndexes = true);
 // Creates the indexes that are missing.
 void createIndexes(platform::db::Connection& connection);
-
-// Loads the demo branch (docs/demo-data.md) in one transaction. Refuses when
-// the demo branch is there already. Birthdays and order dates follow the
-// clock (DateTime::now()).
-void loadDemo(platform::db::Connection& connection);
-// The demo branch code.
-constexpr const char* kDemoFilial = "0001";
-
-// Progress of a long load: what is being written, how many done of how many.
-using Progress = std::function<void(const std::string& what, int64_t done, int64_t total)>;
-
-struct SynthResult {
-    int64_t consumers = 0;
-    int64_t orders = 0;
-    int64_t items = 0;
-    bool indexesRebuilt = false;  // the indexes were dropped and built after the rows
-};
-
-// Fills a synthetic branch (kSynthFilial) with `consumers` consumers of one
-// client linked to it, each with `ordersPerConsumer` orders of two items.
-// Creates the schema when it is missing. Everything goes in one transaction;
-// on an empty database the secondary indexes are built after the rows.
-// Refuses when the synthetic branch is there already.
-SynthResult synth(platform::db::Connection& connection, int64_t consumers,
-                  int64_t ordersPerConsumer, const Progress& progress = {});
-constexpr const char* kSynthFilial = "0900";
+// For loads that bring their own transaction: the tables (and, unless
+// withIndexes is false, the indexes) inside the caller's transaction, and
+// dropping the indexes so that they are built once after many rows.
+void createTables(platform::db::Connection& connection, bool withIndexes);
+void dropIndexes(platform::db::Connection& connection);
 
 // Problems of the database against the schema: missing tables, columns,
 // indexes and (PostgreSQL) the balance procedure, and columns of another kind

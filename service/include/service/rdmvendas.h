@@ -3,7 +3,6 @@
 // statement the data service runs, their dialect stores and the buffers for
 // packets that callers hand in. One instance, rdmVendas, serves every call.
 #include <map>
-#include <exception>
 #include <string>
 
 #include "platform/data/clientdataset.h"
@@ -101,7 +100,4 @@ namespace service {
 // with a clear error (inside a guard it becomes the failure text) instead of
 // reaching through an empty pointer.
 TrdmVendas& instance();
-// The failure text that the common library composes from a failure and the
-// data service's connection; the bare message when the instance does not exist.
-std::string adoFailureText(const std::exception& e);
 }  // namespace service

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "platform/data/datetime.h"
+#include "schema/demo.h"
 #include "schema/schema.h"
 #include "support/screen_fixture.h"
 

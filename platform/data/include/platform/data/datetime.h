@@ -10,7 +10,7 @@ namespace platform {
 
 class DateTime {
 public:
-    DateTime() = default;  // 30/12/1899 00:00:00, the legacy zero
+    DateTime() = default;  // 30/12/1899 00:00:00, day zero
     static DateTime fromDate(int year, int month, int day);  // throws EConvertError when invalid
     static DateTime fromDateTime(int year, int month, int day, int hour, int minute, int second,
                                  int msec = 0);
@@ -40,7 +40,7 @@ public:
     // Milliseconds since 30/12/1899 00:00:00 (negative before).
     int64_t toMSecs() const { return ms_; }
     static DateTime fromMSecs(int64_t ms);
-    // Legacy day count with fraction (days since 30/12/1899).
+    // Days since 30/12/1899, the time as the fraction.
     double toDays() const;
     static DateTime fromDays(double days);
 

@@ -18,7 +18,7 @@ struct FormatSettings {
     char thousandSeparator = '.';
 };
 
-// The settings in use (process-wide, like the legacy globals).
+// The settings in use (one set for the whole process).
 FormatSettings& formatSettings();
 
 // Currency: "R$ 1.234,50"; negative "-R$ 1.234,50".
@@ -37,7 +37,7 @@ bool TryStrToFloat(const std::string& text, double& out);
 std::string DateToStr(const DateTime& d);      // "25/12/2023"
 std::string TimeToStr(const DateTime& d);      // "14:05:09"
 std::string DateTimeToStr(const DateTime& d);  // "25/12/2023 14:05:09"; date alone at midnight
-// Format with the legacy pattern letters: d dd m mm yy yyyy h hh n nn s ss z zzz,
+// Format with the pattern letters d dd m mm yy yyyy h hh n nn s ss z zzz,
 // and "/" ":" standing for the regional separators.
 std::string FormatDateTime(const std::string& pattern, const DateTime& d);
 

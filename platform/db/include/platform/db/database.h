@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,14 +19,22 @@
 namespace platform::db {
 
 // A database failure. what() says what failed (with the server's own message);
-// it never holds a password.
+// it never holds a password. The engine's codes travel as fields so that
+// callers tell failures apart without reading the message.
 class EDatabaseError : public std::runtime_error {
 public:
-    EDatabaseError(const std::string& message, std::string sqlState = {});
+    EDatabaseError(const std::string& message, std::string sqlState = {}, int nativeCode = 0);
+    // The SQLSTATE: the server's own on PostgreSQL; on SQLite the standard
+    // code of a constraint failure (23505, 23503, 23502, 23514, 23000).
     const std::string& sqlState() const { return sqlState_; }
+    // The engine's own numeric code: SQLite's extended result code. PostgreSQL
+    // has none besides the SQLSTATE, so it is 0 there, as for failures that
+    // are not the engine's.
+    int nativeCode() const { return nativeCode_; }
 
 private:
     std::string sqlState_;
+    int nativeCode_ = 0;
 };
 
 enum class Engine { None, SQLite, PostgreSQL };
@@ -51,17 +60,18 @@ struct Parameter {
 
     // A named parameter with its value, in one expression.
     static Parameter text(std::string n, const std::string& v) {
-        Parameter p;
-        p.name = std::move(n);
-        p.setAsString(v);
-        return p;
+        return {std::move(n), Variant(v), BindKind::Text};
+    }
+    static Parameter number(std::string n, double v) {
+        return {std::move(n), Variant(v), BindKind::Number};
+    }
+    static Parameter integer(std::string n, int64_t v) {
+        return {std::move(n), Variant(v), BindKind::Number};
     }
     static Parameter dateTime(std::string n, const DateTime& v) {
-        Parameter p;
-        p.name = std::move(n);
-        p.setAsDateTime(v);
-        return p;
+        return {std::move(n), Variant(v), BindKind::DateTime};
     }
+    static Parameter null(std::string n) { return {std::move(n), Variant::null(), BindKind::Text}; }
 };
 
 // Named parameters of one statement, in order of first appearance.
@@ -85,10 +95,27 @@ struct ParsedStatement {
     std::vector<std::string> names;         // distinct names, first appearance order
     struct Use { size_t offset; size_t length; size_t nameIndex; };
     std::vector<Use> uses;                  // every occurrence
-    // The text with each use replaced by spell(nameIndex) (e.g. "$1", "?1").
-    std::string rewrite(const std::function<std::string(size_t)>& spell) const;
 };
 ParsedStatement parseStatement(const std::string& text);
+
+// A statement as the PostgreSQL server takes it: each name becomes "$n" (one
+// number per distinct name), values travel as text, and each value gets the
+// type its kind binds it as. A null test ("$1 IS NULL") gives the server no
+// type, so such uses of an untyped name get a twin parameter of type text
+// holding the same value; a name used only in null tests is typed text itself.
+struct PostgresStatement {
+    // Built-in type numbers of the server's catalogue; Unknown lets the server
+    // infer the type from where the parameter stands.
+    enum Type : unsigned { Unknown = 0, Int8 = 20, Text = 25, Timestamp = 1114, Numeric = 1700 };
+    std::string text;
+    std::vector<std::optional<std::string>> values;  // one per $n; nullopt: null
+    std::vector<Type> types;                         // one per $n
+};
+// typesFromServer leaves every type to the server (procedure arguments are
+// typed by the procedure's signature).
+PostgresStatement postgresStatement(const ParsedStatement& statement,
+                                    const std::vector<Parameter>& params,
+                                    bool typesFromServer = false);
 
 // A result set fetched in full.
 struct ResultSet {
@@ -154,6 +181,26 @@ public:
 
 private:
     std::unique_ptr<Driver> driver_;
+};
+
+// One transaction for one scope: begun by the constructor, rolled back when
+// the scope ends without commit(). Only a transaction this guard began is
+// rolled back: when one is open already the constructor fails and the
+// caller's transaction is left alone.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);  // EDatabaseError when one is open
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    // Rolls back now (no-op once committed or rolled back); a connection that
+    // is gone has dropped the transaction with it, so nothing is thrown.
+    void rollback() noexcept;
+
+private:
+    Connection& connection_;
+    bool open_ = false;
 };
 
 // Removes the password from a connection string for messages.

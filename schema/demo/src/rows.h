@@ -21,15 +21,14 @@ inline void insertRow(platform::db::Connection& c, const std::string& table,
     for (const Col& col : cols) {
         names += (names.empty() ? "" : ", ") + std::string(col.first);
         values += (values.empty() ? ":P_" : ", :P_") + std::string(col.first);
-        platform::db::Parameter p;
-        p.name = std::string("P_") + col.first;
+        using platform::db::Parameter;
+        std::string name = std::string("P_") + col.first;
         const platform::Variant& v = col.second;
-        if (v.isEmpty()) p.setNull();
-        else if (v.isDateTime()) p.setAsDateTime(v.asDateTime());
-        else if (v.type() == platform::VarType::Integer) p.setAsInteger(v.asInteger());
-        else if (v.type() == platform::VarType::Real) p.setAsFloat(v.asFloat());
-        else p.setAsString(v.asString());
-        params.push_back(std::move(p));
+        if (v.isEmpty()) params.push_back(Parameter::null(std::move(name)));
+        else if (v.isDateTime()) params.push_back(Parameter::dateTime(std::move(name), v.asDateTime()));
+        else if (v.type() == platform::VarType::Integer) params.push_back(Parameter::integer(std::move(name), v.asInteger()));
+        else if (v.type() == platform::VarType::Real) params.push_back(Parameter::number(std::move(name), v.asFloat()));
+        else params.push_back(Parameter::text(std::move(name), v.asString()));
     }
     c.execute("INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")", params);
 }

@@ -5,8 +5,7 @@
 
 #include "host/proxcodigo.h"
 #include "rows.h"
-#include "schema/schema.h"
-#include "schema_internal.h"
+#include "schema/demo.h"
 
 namespace schema {
 
@@ -445,7 +444,7 @@ void loadDemo(Connection& connection) {
         throw EDatabaseError(std::string("the demo branch ") + kDemoFilial +
                              " is in the database already");
     const DateTime now = DateTime::now();
-    Transaction tx(connection);
+    platform::db::Transaction tx(connection);
     places(connection);
     branch(connection);
     consumers(connection, now.date());

@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "host/proxcodigo.h"
+#include "schema/demo.h"
 #include "schema/schema.h"
-#include "schema_internal.h"
 
 namespace schema {
 
@@ -546,7 +546,7 @@ SynthResult synth(Connection& connection, int64_t consumers, int64_t ordersPerCo
         connection.execute("PRAGMA temp_store = MEMORY");
     }
 
-    Transaction tx(connection);
+    platform::db::Transaction tx(connection);
     if (engine == Engine::PostgreSQL) connection.execute("SET LOCAL synchronous_commit TO OFF");
     if (!hadSchema) createTables(connection, false);
     // On an empty database the indexes are cheaper built once over all rows.

@@ -11,34 +11,34 @@
 
 namespace service::sql {
 
-enum class Dialeto { SQLite, PostgreSQL };
+enum class Dialect { SQLite, PostgreSQL };
 
 // A long text column read as text.
-inline std::string comoTexto(Dialeto d, const std::string& expr) {
-    return d == Dialeto::PostgreSQL ? "CAST(" + expr + " AS VARCHAR(2000))"
+inline std::string asText(Dialect d, const std::string& expr) {
+    return d == Dialect::PostgreSQL ? "CAST(" + expr + " AS VARCHAR(2000))"
                                     : "CAST(" + expr + " AS TEXT)";
 }
 
 // The amount cut (not rounded) to two decimals.
-inline std::string trunca2(Dialeto d, const std::string& expr) {
-    return d == Dialeto::PostgreSQL ? "TRUNC(" + expr + ", 2)"
+inline std::string truncate2(Dialect d, const std::string& expr) {
+    return d == Dialect::PostgreSQL ? "TRUNC(" + expr + ", 2)"
                                     : "(CAST(ROUND((" + expr + ") * 100, 6) AS INTEGER) / 100.0)";
 }
 
 // A computed amount, free of binary noise.
-inline std::string dinheiro(Dialeto d, const std::string& expr) {
-    return d == Dialeto::PostgreSQL ? expr : "ROUND(" + expr + ", 8)";
+inline std::string money(Dialect d, const std::string& expr) {
+    return d == Dialect::PostgreSQL ? expr : "ROUND(" + expr + ", 8)";
 }
 
 // A date-time as the text day/month/year ("25/03/2025"); null stays null.
-inline std::string diaMesAno(Dialeto d, const std::string& expr) {
-    return d == Dialeto::PostgreSQL ? "TO_CHAR(" + expr + ", 'DD/MM/YYYY')"
+inline std::string dayMonthYear(Dialect d, const std::string& expr) {
+    return d == Dialect::PostgreSQL ? "TO_CHAR(" + expr + ", 'DD/MM/YYYY')"
                                     : "STRFTIME('%d/%m/%Y', " + expr + ")";
 }
 
 // A null date-time column.
-inline std::string nulaDataHora(Dialeto d) {
-    return d == Dialeto::PostgreSQL ? "CAST(NULL AS TIMESTAMP)" : "NULL";
+inline std::string nullDateTime(Dialect d) {
+    return d == Dialect::PostgreSQL ? "CAST(NULL AS TIMESTAMP)" : "NULL";
 }
 
 }  // namespace service::sql
