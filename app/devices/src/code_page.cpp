@@ -1,5 +1,7 @@
 #include "devices/code_page.h"
 
+#include "devices/device_error.h"
+
 #include <iconv.h>
 #include <locale.h>
 
@@ -7,7 +9,6 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <stdexcept>
 
 namespace devices {
 namespace {
@@ -58,7 +59,8 @@ class LocaleScope {
 iconv_t openIconv(const std::string& to, const std::string& from) {
     iconv_t cd = iconv_open(to.c_str(), from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error("iconv cannot convert " + from + " to " + to);
+        throw DeviceError(messages::kCannotCommunicate,
+                          "iconv cannot convert " + from + " to " + to + " (are the gconv modules installed?)");
     }
     return cd;
 }
