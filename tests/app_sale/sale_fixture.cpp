@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "schema/demo.h"
 #include "schema/schema.h"
 
 namespace saletest {

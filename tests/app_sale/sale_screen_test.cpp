@@ -19,8 +19,8 @@
 
 namespace {
 
-using apptest::whenModal;
-using apptest::whenModalOver;
+using app_test::whenModal;
+using app_test::whenModalOver;
 using platform::Variant;
 using platform::VariantArray;
 
