@@ -14,11 +14,11 @@
 namespace app {
 
 struct SaleProduct {
-    std::string code;      // CDPRODUTO
-    std::string name;      // NMPRODUTO
-    std::string group;     // CDGRUPPROD ("" when the product has none)
-    std::string subgroup;  // CDSUBGRPROD
-    double price = 0;      // the branch's unit price
+    std::string code;        // CDPRODUTO
+    std::string name;        // NMPRODUTO
+    std::string group;       // CDGRUPPROD ("" when the product has none)
+    std::string subgroup;    // CDSUBGRPROD
+    double price = 0;        // the branch's unit price
     std::string foldedName;  // name as the search compares it
     std::string foldedCode;
 };
@@ -58,6 +58,10 @@ class SaleCatalogue {
   private:
     std::vector<SaleProduct> products_;
     std::vector<SaleGroup> groups_;
+    // Every folded name, each ended by a line feed, in products() order: one
+    // scan of this text finds a word in all names at once.
+    std::string names_;
+    std::vector<size_t> nameStarts_;  // where each product's name begins in names_
 };
 
 }  // namespace app
