@@ -95,10 +95,15 @@ void SaleDialog::build() {
     setWindowTitle(QStringLiteral("Venda - %1").arg(qs(description)));
     resize(1100, 720);
 
+    const std::string& mode = request_.idRetBalLoja;
+    const QString fulfilment = mode == "S"   ? QStringLiteral(" · retirada no balcão")
+                               : mode == "C" ? QStringLiteral(" · consumo no local")
+                               : mode == "N" ? QStringLiteral(" · entrega")
+                                             : QString();
     header_ =
-        new QLabel(QStringLiteral("Pedido <b>%1</b> · comanda %2 · filial %3")
+        new QLabel(QStringLiteral("Pedido <b>%1</b> · comanda %2 · filial %3%4")
                        .arg(qs(description).toHtmlEscaped(), qs(key_.nrComanda).toHtmlEscaped(),
-                            qs(key_.cdFilial).toHtmlEscaped()),
+                            qs(key_.cdFilial).toHtmlEscaped(), fulfilment),
                    this);
 
     groups_ = new QListWidget(this);
