@@ -3,8 +3,8 @@
 // with an active price in the host's price list (CARDAPIOPRECO), with its
 // name from PRODUTO, its group and subgroup from PRSUBGRPROD, and the host's
 // menu groups and subgroups to browse by. It is read once when the screen
-// opens and searched in memory: at 10,000 products a keystroke costs less
-// than one query of the database (bench/bench_sale_search.cpp).
+// opens and searched in memory: at 10,000 products the filter of a keystroke
+// costs less than one indexed query of the database (bench/bench_sale_search.cpp).
 #include <string>
 #include <string_view>
 #include <vector>
