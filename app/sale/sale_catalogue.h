@@ -3,8 +3,8 @@
 // with an active price in the host's price list (CARDAPIOPRECO), with its
 // name from PRODUTO, its group and subgroup from PRSUBGRPROD, and the host's
 // menu groups and subgroups to browse by. It is read once when the screen
-// opens and searched in memory: at 10,000 products a keystroke costs less
-// than one query of the database (bench/bench_sale_search.cpp).
+// opens and searched in memory: at 10,000 products the filter of a keystroke
+// costs less than one indexed query of the database (bench/bench_sale_search.cpp).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +14,11 @@
 namespace app {
 
 struct SaleProduct {
-    std::string code;      // CDPRODUTO
-    std::string name;      // NMPRODUTO
-    std::string group;     // CDGRUPPROD ("" when the product has none)
-    std::string subgroup;  // CDSUBGRPROD
-    double price = 0;      // the branch's unit price
+    std::string code;        // CDPRODUTO
+    std::string name;        // NMPRODUTO
+    std::string group;       // CDGRUPPROD ("" when the product has none)
+    std::string subgroup;    // CDSUBGRPROD
+    double price = 0;        // the branch's unit price
     std::string foldedName;  // name as the search compares it
     std::string foldedCode;
 };
@@ -58,6 +58,10 @@ class SaleCatalogue {
   private:
     std::vector<SaleProduct> products_;
     std::vector<SaleGroup> groups_;
+    // Every folded name, each ended by a line feed, in products() order: one
+    // scan of this text finds a word in all names at once.
+    std::string names_;
+    std::vector<size_t> nameStarts_;  // where each product's name begins in names_
 };
 
 }  // namespace app

@@ -58,7 +58,8 @@ SaleDialog::SaleDialog(platform::db::Connection& db, SaleContext context, SaleRe
 
 void SaleDialog::load() {
     if (key_.cdFilial.empty()) {
-        refusal_ = QStringLiteral("A filial do caixa não está definida. A venda não pode ser aberta.");
+        refusal_ =
+            QStringLiteral("A filial do caixa não está definida. A venda não pode ser aberta.");
         return;
     }
     if (key_.nrVendaRest.empty() || key_.nrComanda.empty()) {
@@ -69,8 +70,9 @@ void SaleDialog::load() {
         db_.open();
         tab_ = readTab(db_, key_);
         if (!tab_.found) {
-            refusal_ = QStringLiteral("Pedido %1 não encontrado nesta filial.")
-                           .arg(qs(request_.dsComanda.empty() ? key_.nrVendaRest : request_.dsComanda));
+            refusal_ =
+                QStringLiteral("Pedido %1 não encontrado nesta filial.")
+                    .arg(qs(request_.dsComanda.empty() ? key_.nrVendaRest : request_.dsComanda));
             return;
         }
         if (!acceptsItems(tab_.idStComanda)) {
@@ -93,10 +95,16 @@ void SaleDialog::build() {
     setWindowTitle(QStringLiteral("Venda - %1").arg(qs(description)));
     resize(1100, 720);
 
-    header_ = new QLabel(QStringLiteral("Pedido <b>%1</b> · comanda %2 · filial %3")
-                             .arg(qs(description).toHtmlEscaped(), qs(key_.nrComanda).toHtmlEscaped(),
-                                  qs(key_.cdFilial).toHtmlEscaped()),
-                         this);
+    const std::string& mode = request_.idRetBalLoja;
+    const QString fulfilment = mode == "S"   ? QStringLiteral(" · retirada no balcão")
+                               : mode == "C" ? QStringLiteral(" · consumo no local")
+                               : mode == "N" ? QStringLiteral(" · entrega")
+                                             : QString();
+    header_ =
+        new QLabel(QStringLiteral("Pedido <b>%1</b> · comanda %2 · filial %3%4")
+                       .arg(qs(description).toHtmlEscaped(), qs(key_.nrComanda).toHtmlEscaped(),
+                            qs(key_.cdFilial).toHtmlEscaped(), fulfilment),
+                   this);
 
     groups_ = new QListWidget(this);
     groups_->setObjectName(QStringLiteral("lstGrupos"));
@@ -229,7 +237,7 @@ void SaleDialog::build() {
 std::string SaleDialog::run() {
     if (!ready_) {
         if (refusalDetails_.isEmpty())
-            noticeSale(parentWidget(), refusal_);
+            refuseSale(refusal_);
         else
             failSale(parentWidget(), refusal_, refusalDetails_);
         action_.clear();
@@ -277,7 +285,8 @@ void SaleDialog::selectedProductChanged() {
     if (catalogue_.products().empty()) {
         price_->setText(QStringLiteral("Nenhum produto com preço nesta filial."));
     } else if (const SaleProduct* p = selectedProduct()) {
-        price_->setText(QStringLiteral("%1 · preço unitário %2").arg(qs(p->name), currency(p->price)));
+        price_->setText(
+            QStringLiteral("%1 · preço unitário %2").arg(qs(p->name), currency(p->price)));
     } else {
         price_->setText(QStringLiteral("Nenhum produto encontrado."));
     }
@@ -293,8 +302,9 @@ void SaleDialog::goToQuantity() {
 
 void SaleDialog::goToRemark() {
     if (!parseQuantity(quantity_->text().toStdString())) {
-        noticeSale(this, QStringLiteral("Quantidade inválida: informe um número maior que zero "
-                                        "(até 9999, com até 3 decimais)."));
+        warnSale(
+            QStringLiteral("Quantidade inválida: informe um número maior que zero "
+                           "(até 9999, com até 3 decimais)."));
         quantity_->setFocus();
         quantity_->selectAll();
         return;
@@ -311,7 +321,7 @@ void SaleDialog::backToSearch() {
 bool SaleDialog::addSelected() {
     const SaleProduct* p = selectedProduct();
     if (!p) {
-        noticeSale(this, QStringLiteral("Escolha um produto da lista."));
+        warnSale(QStringLiteral("Escolha um produto da lista."));
         backToSearch();
         return false;
     }
@@ -340,12 +350,13 @@ bool SaleDialog::addSelected() {
 bool SaleDialog::removeSelectedLine() {
     const QModelIndex current = lines_->currentIndex();
     if (!current.isValid()) {
-        noticeSale(this, QStringLiteral("Escolha na lista de itens o item a remover."));
+        warnSale(QStringLiteral("Escolha na lista de itens o item a remover."));
         return false;
     }
     if (lineModel_->lines()[static_cast<size_t>(current.row())].confirmed()) {
-        noticeSale(this, QStringLiteral("Este item já está gravado no pedido e não pode ser "
-                                        "removido aqui. Use o cancelamento de produto."));
+        refuseSale(
+            QStringLiteral("Este item já está gravado no pedido e não pode ser "
+                           "removido aqui. Use o cancelamento de produto."));
         return false;
     }
     lineModel_->remove(current.row());
@@ -355,7 +366,8 @@ bool SaleDialog::removeSelectedLine() {
 
 void SaleDialog::updateTotal() {
     const std::vector<SaleLine> fresh = lineModel_->pending();
-    QString text = QStringLiteral("Total do pedido: %1").arg(currency(orderTotal(lineModel_->lines())));
+    QString text =
+        QStringLiteral("Total do pedido: %1").arg(currency(orderTotal(lineModel_->lines())));
     if (!fresh.empty())
         text += QStringLiteral("   (novos: %1 %2, %3, não confirmados)")
                     .arg(fresh.size())
@@ -369,7 +381,7 @@ void SaleDialog::updateTotal() {
 bool SaleDialog::confirm() {
     const std::vector<SaleLine> fresh = lineModel_->pending();
     if (fresh.empty()) {
-        noticeSale(this, QStringLiteral("Nenhum produto novo para gravar."));
+        warnSale(QStringLiteral("Nenhum produto novo para gravar."));
         backToSearch();
         return false;
     }
@@ -381,12 +393,13 @@ bool SaleDialog::confirm() {
                  numbers.front() + " to " + numbers.back() + " written by operator " +
                  context_.cdOperador + " at till " + context_.cdCaixa);
     } catch (const SaleRefused& e) {
-        noticeSale(this, QString::fromUtf8(e.what()));
+        refuseSale(QString::fromUtf8(e.what()));
         return false;
     } catch (const std::exception& e) {
         writeLog("sale: order " + key_.nrVendaRest + " tab " + key_.nrComanda +
                  ": items not written: " + e.what());
-        failSale(this, QStringLiteral("Os produtos não foram gravados; o pedido ficou como estava."),
+        failSale(this,
+                 QStringLiteral("Os produtos não foram gravados; o pedido ficou como estava."),
                  QString::fromUtf8(e.what()));
         return false;
     }
@@ -398,11 +411,12 @@ bool SaleDialog::confirm() {
 void SaleDialog::closeSystem() {
     const int fresh = lineModel_->pendingCount();
     const QString question =
-        fresh > 0 ? QStringLiteral("Há %1 produto(s) não confirmado(s), que não serão gravados. "
-                                   "Fechar o sistema mesmo assim?")
+        fresh > 0 ? QStringLiteral(
+                        "Há %1 produto(s) não confirmado(s), que não serão gravados. "
+                        "Fechar o sistema mesmo assim?")
                         .arg(fresh)
                   : QStringLiteral("Fechar o sistema? O atendimento será encerrado.");
-    if (!askSale(this, question)) return;
+    if (!askSale(question)) return;
     action_ = kFechaSistema;
     done(QDialog::Accepted);
 }
@@ -410,8 +424,8 @@ void SaleDialog::closeSystem() {
 void SaleDialog::reject() {
     const int fresh = lineModel_ ? lineModel_->pendingCount() : 0;
     if (fresh > 0 &&
-        !askSale(this, QStringLiteral("Há %1 produto(s) não confirmado(s). Sair sem gravá-los?")
-                           .arg(fresh)))
+        !askSale(
+            QStringLiteral("Há %1 produto(s) não confirmado(s). Sair sem gravá-los?").arg(fresh)))
         return;
     action_.clear();
     QDialog::reject();

@@ -3,40 +3,25 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "host/services.h"
+
 namespace app {
 
-namespace {
-
-constexpr const char* kTitle = "Venda";
-
-}  // namespace
-
-bool askSale(QWidget* parent, const QString& text, bool defaultYes) {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kTitle), text, QMessageBox::NoButton,
-                    parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-    box.setDefaultButton(defaultYes ? yes : no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+bool askSale(const QString& text) {
+    return host::dialogs().showMessage(text.toStdString(), 1, false);
 }
 
-void noticeSale(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kTitle), text, QMessageBox::NoButton,
-                    parent);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
-}
+void warnSale(const QString& text) { host::dialogs().showMessage(text.toStdString(), 2, false); }
+
+void refuseSale(const QString& text) { host::dialogs().showMessage(text.toStdString(), 3, false); }
 
 void failSale(QWidget* parent, const QString& text, const QString& details) {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kTitle), text, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Venda"), text, QMessageBox::NoButton,
                     parent);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    QPushButton* more =
-        details.isEmpty() ? nullptr : box.addButton(QStringLiteral("Detalhes"), QMessageBox::HelpRole);
+    QPushButton* more = details.isEmpty()
+                            ? nullptr
+                            : box.addButton(QStringLiteral("Detalhes"), QMessageBox::HelpRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();

@@ -1,16 +1,21 @@
 #pragma once
-// The sale screen's message boxes, with Portuguese buttons.
+// The sale screen's messages. Questions and notices go through the host's
+// message dialog (host::dialogs(), installed by the host as for every host
+// screen); a failure shows a short text with the technical one behind
+// "Detalhes".
 #include <QString>
 
 class QWidget;
 
 namespace app {
 
-// "Sim"/"Não"; Esc answers "Não". True when the attendant confirms.
-bool askSale(QWidget* parent, const QString& text, bool defaultYes = false);
-// One "OK": a notice (warning icon) for something the attendant can fix.
-void noticeSale(QWidget* parent, const QString& text);
-// An error: the short text, and a "Detalhes" button that shows the details.
+// "Sim"/"Não" (Esc answers "Não"); true when the attendant confirms.
+bool askSale(const QString& text);
+// Something the attendant can fix (warning) ...
+void warnSale(const QString& text);
+// ... or an operation refused (error kind).
+void refuseSale(const QString& text);
+// A failure: the short text, and a "Detalhes" button that shows the details.
 void failSale(QWidget* parent, const QString& text, const QString& details);
 
 }  // namespace app

@@ -9,7 +9,9 @@ namespace app {
 
 namespace {
 
-QString money(double value) { return QString::fromStdString(platform::FormatFloat("#,##0.00", value)); }
+QString money(double value) {
+    return QString::fromStdString(platform::FormatFloat("#,##0.00", value));
+}
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -24,7 +26,9 @@ int SaleProductModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int SaleProductModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int SaleProductModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
 
 const SaleProduct* SaleProductModel::product(int row) const {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
@@ -38,10 +42,14 @@ QVariant SaleProductModel::data(const QModelIndex& index, int role) const {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
-        case 0: return qs(p->code);
-        case 1: return qs(p->name);
-        case 2: return money(p->price);
-        default: return {};
+        case 0:
+            return qs(p->code);
+        case 1:
+            return qs(p->name);
+        case 2:
+            return money(p->price);
+        default:
+            return {};
     }
 }
 
@@ -65,7 +73,9 @@ int SaleLinesModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(lines_.size());
 }
 
-int SaleLinesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 8; }
+int SaleLinesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 8;
+}
 
 QVariant SaleLinesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(lines_.size())) return {};
@@ -79,21 +89,30 @@ QVariant SaleLinesModel::data(const QModelIndex& index, int role) const {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
-        case 0: return qs(l.item);
-        case 1: return qs(l.cdProduto);
-        case 2: return qs(l.nmProduto);
-        case 3: return qs(quantityText(l.quantidade));
-        case 4: return money(l.preco + l.adicional);
-        case 5: return money(l.total());
-        case 6: return qs(l.observacao);
-        case 7: return qs(itemStatusText(l));
-        default: return {};
+        case 0:
+            return qs(l.item);
+        case 1:
+            return qs(l.cdProduto);
+        case 2:
+            return qs(l.nmProduto);
+        case 3:
+            return qs(quantityText(l.quantidade));
+        case 4:
+            return money(l.preco + l.adicional);
+        case 5:
+            return money(l.total());
+        case 6:
+            return qs(l.observacao);
+        case 7:
+            return qs(itemStatusText(l));
+        default:
+            return {};
     }
 }
 
 QVariant SaleLinesModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const titles[] = {"Item",         "Código",     "Produto",   "Qtd.",
+    static const char* const titles[] = {"Item",          "Código",     "Produto",    "Qtd.",
                                          "Unitário (R$)", "Total (R$)", "Observação", "Situação"};
     return section >= 0 && section < 8 ? QString::fromUtf8(titles[section]) : QVariant();
 }

@@ -30,8 +30,8 @@ struct SaleLine {
     std::string cdProduto;
     std::string nmProduto;  // the typed description of a generic product, else the name
     double quantidade = 0;
-    double preco = 0;      // unit price
-    double adicional = 0;  // unit price addition (VRPRECCLCOMVEN)
+    double preco = 0;        // unit price
+    double adicional = 0;    // unit price addition (VRPRECCLCOMVEN)
     std::string observacao;  // remark, "sem cebola"
     std::string status;      // IDSTPRCOMVEN; "1" for a line not yet confirmed
 

@@ -1,7 +1,7 @@
 #include "app/sale/sale_synth.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -11,8 +11,8 @@ namespace app {
 
 namespace {
 
-using platform::db::Parameter;
 using platform::db::EDatabaseError;
+using platform::db::Parameter;
 
 struct Kind {
     const char* label;
@@ -23,6 +23,7 @@ struct Kind {
     const char* sizes[4];
 };
 
+// clang-format off
 const Kind kKinds[] = {
     {"Pizza", "Pizzas", 38.0,
      {"Calabresa", "Margherita", "Portuguesa", "Quatro Queijos", "Frango com Catupiry",
@@ -69,6 +70,7 @@ const Kind kKinds[] = {
      {"", "Crocante", "Temperada", "Especial"},
      {"Pequena", "Média", "Grande", "Para Compartilhar"}},
 };
+// clang-format on
 constexpr int kKindCount = 6;
 
 constexpr const char* kRange = "CDPRODUTO BETWEEN 'S0000000' AND 'S9999999'";
@@ -148,7 +150,8 @@ CatalogueSynthResult synthCatalogue(platform::db::Connection& db, const std::str
                              std::to_string(count));
     db.open();
     const std::vector<Parameter> branch = {Parameter::text("P_CDFILIAL", cdFilial)};
-    if (!db.query(std::string("SELECT CDPRODUTO FROM CARDAPIOPRECO WHERE CDFILIAL = :P_CDFILIAL AND ") +
+    if (!db.query(std::string(
+                      "SELECT CDPRODUTO FROM CARDAPIOPRECO WHERE CDFILIAL = :P_CDFILIAL AND ") +
                       kRange,
                   branch)
              .rows.empty())
@@ -178,20 +181,17 @@ CatalogueSynthResult synthCatalogue(platform::db::Connection& db, const std::str
             for (int s = 0; s < 4; ++s) {
                 const std::string subgroup = "0" + std::to_string(s + 1);
                 if (!subgroups.count(group + "|" + subgroup))
-                    subgroupRows.push_back({text(group), text(subgroup),
-                                            text(kKinds[k].sizes[s]),
-                                            integer(s + 1)});
+                    subgroupRows.push_back(
+                        {text(group), text(subgroup), text(kKinds[k].sizes[s]), integer(s + 1)});
             }
         }
         for (int64_t n = 1; n <= count; ++n) {
             const Product p = product(n);
             if (!products.count(p.code)) {
                 productRows.push_back({text(p.code), text(p.name)});
-                kindRows.push_back({text(p.code), text(p.group),
-                                    text(p.subgroup)});
+                kindRows.push_back({text(p.code), text(p.group), text(p.subgroup)});
             }
-            priceRows.push_back({text(cdFilial), text(p.code),
-                                 number(p.price), text("S")});
+            priceRows.push_back({text(cdFilial), text(p.code), number(p.price), text("S")});
         }
         insertRows(db, "CARDAPIOGRUPO", {"CDGRUPPROD", "NMGRUPPROD", "NRORDEM"}, groupRows);
         insertRows(db, "CARDAPIOSUBGRUPO", {"CDGRUPPROD", "CDSUBGRPROD", "NMSUBGRPROD", "NRORDEM"},

@@ -1,8 +1,9 @@
 // The branch's catalogue as the sale screen reads and searches it, on the
 // demo menu and on a synthetic catalogue, on each engine.
+#include "app/sale/sale_catalogue.h"
+
 #include <gtest/gtest.h>
 
-#include "app/sale/sale_catalogue.h"
 #include "app/sale/sale_synth.h"
 #include "app/sale/sale_text.h"
 #include "sale_fixture.h"
@@ -27,10 +28,11 @@ TEST_P(SaleCatalogueTest, DemoMenuIsWholeAndConsistentWithTheModuleTables) {
     loadDemoMenu();
     // Every priced product has its module rows, and its subgroup a menu name.
     EXPECT_EQ(count("SELECT COUNT(*) FROM CARDAPIOPRECO WHERE CDFILIAL = '0001'"), 65);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM CARDAPIOPRECO C JOIN PRODUTO P ON P.CDPRODUTO = C.CDPRODUTO"
-                    " JOIN PRSUBGRPROD S ON S.CDPRODUTO = C.CDPRODUTO JOIN CARDAPIOSUBGRUPO G"
-                    " ON G.CDGRUPPROD = S.CDGRUPPROD AND G.CDSUBGRPROD = S.CDSUBGRPROD"),
-              65);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM CARDAPIOPRECO C JOIN PRODUTO P ON P.CDPRODUTO = C.CDPRODUTO"
+              " JOIN PRSUBGRPROD S ON S.CDPRODUTO = C.CDPRODUTO JOIN CARDAPIOSUBGRUPO G"
+              " ON G.CDGRUPPROD = S.CDGRUPPROD AND G.CDSUBGRPROD = S.CDSUBGRPROD"),
+        65);
     // Every discount band is of a subgroup on the menu.
     EXPECT_EQ(count("SELECT COUNT(*) FROM DESCQTDESUB D WHERE NOT EXISTS (SELECT 1 FROM"
                     " CARDAPIOSUBGRUPO G WHERE G.CDGRUPPROD = D.CDGRUPPROD"
@@ -45,8 +47,8 @@ TEST_P(SaleCatalogueTest, DemoMenuIsWholeAndConsistentWithTheModuleTables) {
     EXPECT_DOUBLE_EQ(c.find("1002")->price, 49.90);
     std::vector<std::string> groups;
     for (const app::SaleGroup& g : c.groups()) groups.push_back(g.name);
-    EXPECT_EQ(groups, (std::vector<std::string>{"Pizzas", "Esfihas", "Lanches", "Bebidas",
-                                                "Sobremesas"}));
+    EXPECT_EQ(groups,
+              (std::vector<std::string>{"Pizzas", "Esfihas", "Lanches", "Bebidas", "Sobremesas"}));
     ASSERT_EQ(c.groups()[0].subgroups.size(), 3u);
     EXPECT_EQ(c.groups()[0].subgroups[2].name, "Pizzas doces");
     EXPECT_TRUE(SaleCatalogue::load(db(), "0002").products().empty());

@@ -2,6 +2,7 @@
 // 0000000003 (pending, items 001 and 002 recorded), on each engine.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,39 +10,26 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "app/modal.h"
 #include "app/sale/sale_dialog.h"
 #include "app/sale/vendacons.h"
 #include "host/proxcodigo.h"
 #include "sale_fixture.h"
+#include "support/scripted_host.h"
 
 namespace {
 
 using app_test::whenModal;
-using app_test::whenModalOver;
 using platform::Variant;
 using platform::VariantArray;
 
 constexpr const char* kOrder = "0000000003";
 
-QPushButton* buttonWithText(QWidget* w, const QString& text) {
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == text) return b;
-    return nullptr;
-}
-
-// Answers the next message box with the button of that text, keeping its text.
-void answerBox(QWidget* over, const QString& button, QString* text = nullptr) {
-    auto answer = [button, text](QWidget* box) {
-        if (text) *text = static_cast<QMessageBox*>(box)->text();
-        buttonWithText(box, button)->click();
-    };
-    if (over)
-        whenModalOver(over, answer);
-    else
-        whenModal(answer);
+bool contains(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& t : texts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
 }
 
 class SaleScreenTest : public saletest::SaleDbTest {
@@ -50,10 +38,12 @@ class SaleScreenTest : public saletest::SaleDbTest {
         SaleDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         loadDemoMenu();
+        host.install();  // questions and notices go through the host's dialogs
     }
 
     app::SaleContext till() {
-        return {"0001", "02", "002", "ATENDENTE01", [this](const std::string& l) { log.push_back(l); }};
+        return {"0001", "02", "002", "ATENDENTE01",
+                [this](const std::string& l) { log.push_back(l); }};
     }
 
     static VariantArray params(const std::string& order) {
@@ -62,10 +52,11 @@ class SaleScreenTest : public saletest::SaleDbTest {
 
     std::vector<platform::Row> items() {
         return db()
-            .query("SELECT NRPRODCOMVEN, CDPRODUTO, QTPRODCOMVEN, VRPRECCOMVEN, TXPRODCOMVEN,"
-                   " IDSTPRCOMVEN, CDLOJA, IDORIGEMVENDA FROM ITCOMANDAVEN WHERE CDFILIAL = '0001'"
-                   " AND NRVENDAREST = '0000000003' AND NRCOMANDA = '0000000003'"
-                   " ORDER BY NRPRODCOMVEN")
+            .query(
+                "SELECT NRPRODCOMVEN, CDPRODUTO, QTPRODCOMVEN, VRPRECCOMVEN, TXPRODCOMVEN,"
+                " IDSTPRCOMVEN, CDLOJA, IDORIGEMVENDA FROM ITCOMANDAVEN WHERE CDFILIAL = '0001'"
+                " AND NRVENDAREST = '0000000003' AND NRCOMANDA = '0000000003'"
+                " ORDER BY NRPRODCOMVEN")
             .rows;
     }
 
@@ -82,6 +73,7 @@ class SaleScreenTest : public saletest::SaleDbTest {
         QTest::keyClick(d.remarkBox(), Qt::Key_Return);  // adds, back to the search
     }
 
+    test_support::ScriptedHost host;
     std::vector<std::string> log;
 };
 
@@ -90,6 +82,9 @@ TEST_P(SaleScreenTest, AddsProductsWithQuantitiesAndARemarkInOneConfirmation) {
     ASSERT_TRUE(d.ready());
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    using Tester = QAbstractItemModelTester;
+    Tester productsChecked(d.productsView()->model(), Tester::FailureReportingMode::Fatal);
+    Tester linesChecked(d.linesView()->model(), Tester::FailureReportingMode::Fatal);
     EXPECT_EQ(d.lineModel().rowCount(), 2);  // the recorded items, read-only
     EXPECT_EQ(d.totalLabel()->text(), "Total do pedido: R$ 63,50");
 
@@ -144,10 +139,8 @@ TEST_P(SaleScreenTest, ALineNotConfirmedCanBeRemovedARecordedOneCannot) {
     ASSERT_EQ(d.lineModel().rowCount(), 3);
 
     d.linesView()->selectRow(0);
-    QString said;
-    answerBox(nullptr, "OK", &said);
     QTest::keyClick(d.linesView(), Qt::Key_Delete);
-    EXPECT_TRUE(said.contains("cancelamento de produto")) << said.toStdString();
+    EXPECT_TRUE(contains(host.messages(), "Use o cancelamento de produto"));
     EXPECT_EQ(d.lineModel().rowCount(), 3);
 
     d.linesView()->selectRow(2);
@@ -158,36 +151,31 @@ TEST_P(SaleScreenTest, ALineNotConfirmedCanBeRemovedARecordedOneCannot) {
 }
 
 TEST_P(SaleScreenTest, EscLeavesWithoutAddingAndAsksWhenLinesAreNotConfirmed) {
-    // A line typed, then Esc: asked, "Sim" leaves and nothing is written.
-    QString asked;
+    // A line typed, then Esc: asked; "Não" stays, "Sim" leaves and nothing is written.
     whenModal([&](QWidget* w) {
         auto* d = static_cast<app::SaleDialog*>(w);
         addLine(*d, "calab", 0, "3", "");
-        answerBox(d, "Sim", &asked);
+        host.answerQuestion(false);
+        QTest::keyClick(d->searchBox(), Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+        host.answerQuestion(true);
         QTest::keyClick(d->searchBox(), Qt::Key_Escape);
     });
     Variant result = Variant::array(10);
     app::runVendaCons(db(), till(), params(kOrder), 9, result);
-    EXPECT_TRUE(asked.contains("não confirmado")) << asked.toStdString();
+    EXPECT_EQ(host.count("Mensagem"), 2);
+    EXPECT_TRUE(contains(host.messages(), "não confirmado"));
     ASSERT_TRUE(result.isArray());
     EXPECT_EQ(result.asArray().size(), 10u);
     EXPECT_EQ(result[0], Variant(""));
     EXPECT_EQ(items().size(), 2u);
 
     // Nothing typed: Esc leaves at once.
-    bool questioned = false;
-    whenModal([&](QWidget* w) {
-        QTimer::singleShot(2000, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                questioned = true;
-                box->reject();
-            }
-        });
-        QTest::keyClick(w, Qt::Key_Escape);
-    });
+    host.clear();
+    whenModal([&](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     result = Variant::array(10);
     app::runVendaCons(db(), till(), params(kOrder), 9, result);
-    EXPECT_FALSE(questioned);
+    EXPECT_EQ(host.count("Mensagem"), 0);
     EXPECT_EQ(result[0], Variant(""));
 }
 
@@ -196,10 +184,10 @@ TEST_P(SaleScreenTest, FecharSistemaAnswersFechaSistemaWithoutWriting) {
         auto* d = static_cast<app::SaleDialog*>(w);
         addLine(*d, "acai", 0, "", "");
         auto* fechar = d->findChild<QPushButton*>("btnFecharSistema");
-        answerBox(d, "Não");  // first thought better of
+        host.answerQuestion(false);  // first thought better of
         fechar->click();
         EXPECT_TRUE(d->isVisible());
-        answerBox(d, "Sim");
+        host.answerQuestion(true);
         fechar->click();
     });
     Variant result = Variant::array(10);
@@ -218,10 +206,27 @@ TEST_P(SaleScreenTest, AConfirmationWritesEveryLineOrNone) {
     d.show();
     addLine(d, "calab", 2, "", "");
     addLine(d, "acai", 0, "", "");
-    QString said;
-    answerBox(nullptr, "OK", &said);
+    // The short text, and the database's behind "Detalhes".
+    QString said, more, details;
+    whenModal([&](QWidget* w) {
+        auto* box = static_cast<QMessageBox*>(w);
+        said = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::HelpRole) {
+                more = b->text();
+                b->click();
+            }
+        whenModal([&](QWidget* again) {
+            details = static_cast<QMessageBox*>(again)->informativeText();
+            static_cast<QMessageBox*>(again)->escapeButton()->click();
+        });
+    });
     EXPECT_FALSE(d.confirm());
-    EXPECT_TRUE(said.contains("não foram gravados")) << said.toStdString();
+    EXPECT_EQ(said, "Os produtos não foram gravados; o pedido ficou como estava.");
+    EXPECT_EQ(more, "Detalhes");
+    EXPECT_FALSE(details.isEmpty());
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("not written"), std::string::npos) << log.back();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.lineModel().pendingCount(), 2);  // still there to try again
 
@@ -235,15 +240,13 @@ TEST_P(SaleScreenTest, AnOrderThatTakesNoProductsIsRefusedWithoutAScreen) {
         const char* order;
         const char* message;
     } cases[] = {
-        {"0000000099", "não encontrado"},
-        {"0000000001", "não aceita mais produtos"},  // dispatched
+        {"0000000099", "não encontrado"}, {"0000000001", "não aceita mais produtos"},  // dispatched
     };
     for (const auto& c : cases) {
-        QString said;
-        answerBox(nullptr, "OK", &said);
+        host.clear();
         Variant result = Variant::array(10);
         app::runVendaCons(db(), till(), params(c.order), 9, result);
-        EXPECT_TRUE(said.contains(QString::fromUtf8(c.message))) << said.toStdString();
+        EXPECT_TRUE(contains(host.messages(), c.message)) << c.order;
         EXPECT_EQ(result[0], Variant(""));
     }
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/sale/sale_text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,10 +26,9 @@ TEST(SaleText, ReadsQuantitiesAsTyped) {
         const char* text;
         double quantity;  // 0: refused
     } cases[] = {
-        {"1", 1},      {"2", 2},      {"0,5", 0.5},  {"1.25", 1.25}, {" 3 ", 3},
-        {"9999", 9999}, {"0,125", 0.125},
-        {"0", 0},      {"", 0},       {"-1", 0},     {"1,2345", 0},  {"10000", 0},
-        {"1,", 0},     {",5", 0},     {"1,2,3", 0},  {"dois", 0},    {"1e3", 0},
+        {"1", 1},         {"2", 2},  {"0,5", 0.5}, {"1.25", 1.25}, {" 3 ", 3},    {"9999", 9999},
+        {"0,125", 0.125}, {"0", 0},  {"", 0},      {"-1", 0},      {"1,2345", 0}, {"10000", 0},
+        {"1,", 0},        {",5", 0}, {"1,2,3", 0}, {"dois", 0},    {"1e3", 0},
     };
     for (const auto& c : cases) {
         const auto q = app::parseQuantity(c.text);
