@@ -36,12 +36,20 @@ fi
 echo "package-check: $deb"
 
 [ -n "$root" ] || root=$(mktemp -d /tmp/desk-bookworm.XXXXXX)
+mkdir -p "$root"
+chmod 755 "$root"  # the system's root folder: its users and apt's must enter it
 mounts=()
 xvfb_pid=""
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}" 2>/dev/null || true; done
-  if [ "$keep" -eq 0 ]; then rm -rf --one-file-system "$root"; else echo "package-check: kept $root"; fi
+  local still=0
+  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+    umount -l "${mounts[i]}" 2>/dev/null || true
+    mountpoint -q "${mounts[i]}" && still=1
+  done
+  # Never remove a tree that still reaches into this machine's folders.
+  if [ "$keep" -eq 0 ] && [ "$still" -eq 0 ]; then rm -rf --one-file-system "$root"
+  else echo "package-check: kept $root"; fi
 }
 trap cleanup EXIT
 bind() { mkdir -p "$root$1"; mount --bind "$1" "$root$1"; mounts+=("$root$1"); }
