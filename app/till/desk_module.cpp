@@ -8,6 +8,9 @@ namespace app {
 
 namespace {
 const char* const kModuleFile = "libped04700.so";
+#ifndef DESK_MODULE_FROM_BINDIR
+#error "DESK_MODULE_FROM_BINDIR names the installed module's folder relative to the program's"
+#endif
 }
 
 DeskModule::~DeskModule() {
@@ -15,10 +18,19 @@ DeskModule::~DeskModule() {
     if (library_.isLoaded()) library_.unload();
 }
 
+QString DeskModule::installedPath(const QString& executableFolder) {
+    return QDir::cleanPath(QDir(executableFolder)
+                               .filePath(QStringLiteral(DESK_MODULE_FROM_BINDIR "/") + kModuleFile));
+}
+
+bool DeskModule::installedLayout(const QString& executableFolder) {
+    return QFileInfo::exists(installedPath(executableFolder));
+}
+
 QStringList DeskModule::candidatePaths(const QString& executableFolder) {
     const QDir dir(executableFolder);
     return {QDir::cleanPath(dir.filePath(QStringLiteral("../entry/") + kModuleFile)),
-            QDir::cleanPath(dir.filePath(kModuleFile)),
+            installedPath(executableFolder), QDir::cleanPath(dir.filePath(kModuleFile)),
             QDir::cleanPath(dir.filePath(QStringLiteral("../lib/") + kModuleFile))};
 }
 

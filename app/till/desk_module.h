@@ -18,8 +18,14 @@ class DeskModule {
     DeskModule& operator=(const DeskModule&) = delete;
 
     // Where the module is looked for when no path is given: ../entry/ of the
-    // executable's folder (build tree), the folder itself, ../lib/.
+    // executable's folder (build tree), the installed path, the folder
+    // itself, ../lib/.
     static QStringList candidatePaths(const QString& executableFolder);
+    // The module of an installed host: the private library folder, found
+    // relative to the executable's folder (../lib/<multiarch>/desk-host/).
+    static QString installedPath(const QString& executableFolder);
+    // The executable sits in an installed layout: its module is at installedPath.
+    static bool installedLayout(const QString& executableFolder);
 
     // Loads the module (an explicit path, else the first candidate that
     // exists), runs Initialize and installs the services. Throws

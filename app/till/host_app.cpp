@@ -123,14 +123,12 @@ int runHost(int argc, char** argv) {
     HostSettings settings = HostSettings::load(options->settingsFile);
     if (!options->programFolder.isEmpty())
         settings.programFolder = QFileInfo(options->programFolder).absoluteFilePath();
-    if (!settings.existed && settings.programFolder.isEmpty() &&
-        !QFileInfo(executableFolder).isWritable()) {
-        // An installed host cannot keep the till files beside itself.
-        settings.programFolder =
-            QFileInfo(HostSettings::defaultDatabase()).absoluteDir().filePath("till");
-    }
+    const QString defaultFolder =
+        defaultProgramFolder(executableFolder, DeskModule::installedLayout(executableFolder));
+    if (!settings.existed && settings.programFolder.isEmpty() && defaultFolder != executableFolder)
+        settings.programFolder = defaultFolder;  // kept in the settings of an installed host
     const QString programFolder =
-        resolveProgramFolder(options->programFolder, settings, executableFolder);
+        resolveProgramFolder(options->programFolder, settings, defaultFolder);
 
     // The database: the settings' own connection when they name one (handed to
     // the module through DESK_DB_URL), else the common library's connection

@@ -13,9 +13,9 @@ QString HostSettings::defaultFile() {
         .filePath(QStringLiteral("desk-host/desk-host.ini"));
 }
 
-QString HostSettings::defaultDatabase() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("desk-host/desk.db"));
+QString HostSettings::installedProgramFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("till"));
 }
 
 HostSettings HostSettings::load(const QString& file) {
@@ -43,13 +43,19 @@ void HostSettings::save() const {
 }
 
 QString resolveProgramFolder(const QString& option, const HostSettings& settings,
-                             const QString& executableFolder) {
+                             const QString& defaultFolder) {
     QString folder = !option.isEmpty()                   ? option
                      : !settings.programFolder.isEmpty() ? settings.programFolder
-                                                         : executableFolder;
+                                                         : defaultFolder;
     folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
     return folder;
+}
+
+QString defaultProgramFolder(const QString& executableFolder, bool installedLayout) {
+    if (installedLayout || !QFileInfo(executableFolder).isWritable())
+        return HostSettings::installedProgramFolder();
+    return executableFolder;
 }
 
 }  // namespace app

@@ -16,12 +16,19 @@ struct HostSettings {
     void save() const;  // creates the folder; throws std::runtime_error when it cannot write
 
     static QString defaultFile();
-    static QString defaultDatabase();  // the user's data folder, desk-host/desk.db
+    // The till files of an installed host: the user's data folder of the
+    // program (XDG, ~/.local/share/desk-host/till).
+    static QString installedProgramFolder();
 };
 
 // The folder of the till files: the option, else the setting, else the
-// executable's folder; without a trailing separator.
+// default folder; without a trailing separator.
 QString resolveProgramFolder(const QString& option, const HostSettings& settings,
-                             const QString& executableFolder);
+                             const QString& defaultFolder);
+
+// The default folder of the till files: the executable's folder in the build
+// tree or a folder of its own; the user's data folder for an installed host,
+// whose program folder is never written (it may be writable when run as root).
+QString defaultProgramFolder(const QString& executableFolder, bool installedLayout);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -45,7 +46,7 @@ TEST(ResultLine, TheExitResultOfTheDesk) {
               R"(["VENDA_DELIVERY","","","","","","","B","",false,false])");
 }
 
-TEST(ProgramFolder, OptionThenSettingThenExecutableFolder) {
+TEST(ProgramFolder, OptionThenSettingThenDefaultFolder) {
     app::HostSettings settings;
     EXPECT_EQ(app::resolveProgramFolder("", settings, "/opt/till/bin"), "/opt/till/bin");
     settings.programFolder = "/srv/till/";
@@ -67,11 +68,38 @@ TEST(HostSettingsFile, SavedSettingsReadBack) {
     EXPECT_EQ(back.programFolder, s.programFolder);
 }
 
-TEST(DeskModuleLoad, LooksInTheBuildTreeFirst) {
+// An installed host never writes its own folder, even one it may write (root):
+// its till files go to the user's data folder.
+TEST(ProgramFolder, InstalledOrUnwritableHostUsesTheUsersDataFolder) {
+    QTemporaryDir dir;
+    const QString dataFolder = app::HostSettings::installedProgramFolder();
+    EXPECT_TRUE(dataFolder.endsWith("/till")) << dataFolder.toStdString();
+    EXPECT_EQ(app::defaultProgramFolder(dir.path(), false), dir.path());
+    EXPECT_EQ(app::defaultProgramFolder(dir.path(), true), dataFolder);
+    EXPECT_EQ(app::defaultProgramFolder("/proc/no-such-folder", false), dataFolder);
+}
+
+TEST(DeskModuleLoad, LooksInTheBuildTreeFirstThenTheInstalledFolder) {
     const QStringList paths = app::DeskModule::candidatePaths("/b/app");
-    ASSERT_EQ(paths.size(), 3);
+    ASSERT_EQ(paths.size(), 4);
     EXPECT_EQ(paths[0], "/b/entry/libped04700.so");
-    EXPECT_EQ(paths[1], "/b/app/libped04700.so");
+    EXPECT_EQ(paths[1], app::DeskModule::installedPath("/b/app"));
+    EXPECT_EQ(paths[2], "/b/app/libped04700.so");
+}
+
+TEST(DeskModuleLoad, InstalledLayoutIsTheModuleInThePrivateLibraryFolder) {
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("usr/bin");
+    const QString module = app::DeskModule::installedPath(bin);
+    EXPECT_TRUE(module.startsWith(dir.filePath("usr/lib/"))) << module.toStdString();
+    EXPECT_TRUE(module.endsWith("/desk-host/libped04700.so")) << module.toStdString();
+    ASSERT_TRUE(QDir().mkpath(bin));
+    EXPECT_FALSE(app::DeskModule::installedLayout(bin));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(module).absolutePath()));
+    QFile file(module);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(app::DeskModule::installedLayout(bin));
 }
 
 TEST(DeskModuleLoad, MissingOrWrongFileIsReportedByName) {
