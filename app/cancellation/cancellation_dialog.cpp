@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -54,6 +55,7 @@ CancellationDialog::CancellationDialog(platform::db::Connection& db, const Cance
 
     quantity_ = new QDoubleSpinBox(this);
     quantity_->setObjectName(QStringLiteral("quantidade"));
+    quantity_->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));  // decimal comma
     quantity_->setDecimals(3);
     quantity_->setRange(0, 0);
     reason_ = new QComboBox(this);
