@@ -329,6 +329,16 @@ class TfrmPedido : public QDialog {
     // ======================================================================
     virtual void dxfAlterarPedidoClick();
     virtual void dxfCancelarProdutoClick();
+    // The order's subgroup quantity discount from its items (every item counts).
+    double CalculaDescSubGrupo(platform::ClientDataSet& itens);
+    // Returns when the drawer is closed; an open drawer is said and aborts.
+    void VerificaEstadoGaveta();
+    // Cancels products of the order with that tab number in the host's screen.
+    void CancelaItem(const std::string& NrComanda);
+    // Tells the attendant when the order's payments no longer cover it.
+    void conferePagamento(const std::string& nrVendaRest);
+    // Reloads the history and makes the order current again.
+    void recarregaPedido(const std::string& nrVendaRest);
 
     // ======================================================================
     // Delivery address (endereco_entrega.cpp)

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "app/access/access_tables.h"
+#include "app/cancellation/cancellation_tables.h"
 #include "app/till/demo_setup.h"
 #include "schema/demo.h"
 #include "schema/schema.h"
@@ -15,6 +17,11 @@ void createDemoDatabase(platform::db::Connection& db, const Progress& progress) 
     progress(2, 9, "Carregando os dados de demonstração");
     auto rs = db.query("SELECT COUNT(*) FROM FILIAL WHERE CDFILIAL = :P_CDFILIAL", {platform::db::Parameter::text("P_CDFILIAL", schema::kDemoFilial)});
     if (rs.rows.empty() || rs.rows.front()[0].asInteger() == 0) schema::loadDemo(db);
+    // The host's own tables and demo rows: operators and cancellation reasons.
+    access::ensureAccessTables(db);
+    access::loadDemoOperators(db, kDemoCancelAccessCode);
+    cancellation::ensureCancellationTables(db);
+    cancellation::loadDemoReasons(db);
 }
 
 }  // namespace app

@@ -127,7 +127,7 @@ void writeDemoTillFiles(platform::db::Connection& db, const std::string& program
     add("SISTEMAMOLBRASTIC", FieldType::Boolean, Variant(false));
     add("SISTEMAQORNFCE", FieldType::Boolean, Variant(false));
     add("IDTIPOGAVETA", FieldType::String, Variant("0"));
-    add("ctCancItemGen", FieldType::Integer, Variant(1));
+    add("ctCancItemGen", FieldType::Integer, Variant(kDemoCancelAccessCode));
     add("SISTEMAQORSAT", FieldType::Boolean, Variant(false));
     add("IDTIPOIMPNF3", FieldType::String, Variant("0"));
     add("CDPORTIMPNF3", FieldType::String, Variant(""));

@@ -19,6 +19,10 @@ void createDemoDatabase(platform::db::Connection& db, const Progress& progress);
 void writeDemoTillFiles(platform::db::Connection& db, const std::string& programFolder,
                         const Progress& progress);
 
+// Access code of item cancellation on the demo till (ctCancItemGen); the
+// demo manager holds it, the demo attendant does not.
+constexpr int kDemoCancelAccessCode = 1;
+
 // The file names, relative to the program folder.
 extern const char* const kParametrosFile;  // "PARAMETROSQOR.CDS"
 std::string cachedFilePath(const std::string& programFolder, const std::string& name);

@@ -103,7 +103,18 @@ TillContext readTillContext(const QString& programFolder) {
         const QString v = packetText(params, field);
         return v == QStringLiteral("?") ? std::string() : v.toStdString();
     };
-    return TillContext{text("CDFILIAL"), text("CDCLIENTE"), text("CDTIPOCONS"), text("CDCCUSCLIE")};
+    TillContext till;
+    till.cdFilial = text("CDFILIAL");
+    till.cdCliente = text("CDCLIENTE");
+    till.cdTipoCons = text("CDTIPOCONS");
+    till.cdCCusClie = text("CDCCUSCLIE");
+    till.cdCaixa = text("CDCAIXA");
+    till.ctCancItemGen = QString::fromStdString(text("ctCancItemGen")).toInt();
+    const QString access =
+        QString::fromStdString(cachedFilePath(programFolder.toStdString(), "ControleAcess.cds"));
+    const QString op = packetText(access, "CDOPERADOR");
+    if (op != QStringLiteral("?")) till.cdOperador = op.toStdString();
+    return till;
 }
 
 }  // namespace

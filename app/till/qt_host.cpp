@@ -4,7 +4,11 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <iostream>
+#include <utility>
 
+#include "app/access/access_tables.h"
+#include "app/cancellation/cancelaproduto.h"
+#include "app/cancellation/cancellation_tables.h"
 #include "app/common/dialog_parts.h"
 #include "app/consumer/consumer_chooser.h"
 #include "app/consumer/consumer_form.h"
@@ -53,6 +57,16 @@ platform::db::Connection& QtHost::connection() {
     return db_;
 }
 
+platform::db::Connection& QtHost::accessConnection() {
+    platform::db::Connection& db = connection();
+    if (!accessTablesReady_) {
+        access::ensureAccessTables(db);
+        cancellation::ensureCancellationTables(db);
+        accessTablesReady_ = true;
+    }
+    return db;
+}
+
 void QtHost::notAvailable(const QString& what) {
     writeLog(what.toStdString() + ": not available in the reference host");
     showOkMessage(QMessageBox::Information, QStringLiteral("Host de referência"),
@@ -94,17 +108,29 @@ bool QtHost::Recebimento(host::RecebimentoArgs&) {
     return false;
 }
 
-void QtHost::CancelaProduto(const std::string&, const std::string&, const std::string&) {
-    notAvailable(QStringLiteral("Item cancellation (CancelaProduto)"));
+void QtHost::CancelaProduto(const std::string& nrComanda, const std::string& dsComanda,
+                            const std::string&) {
+    platform::db::Connection& db = accessConnection();
+    // The access granted for this cancellation is used once; without one
+    // (or one for another operation) the screen asks for it itself.
+    access::AccessGrant grant = std::exchange(grant_, access::AccessGrant{});
+    if (!grant.granted || grant.accessCode != till.ctCancItemGen) {
+        grant = access::checkAccess(db, {till.cdFilial, till.cdCaixa}, till.ctCancItemGen,
+                                    till.cdOperador, dialogParent(), accessOptions);
+        if (!grant.granted) return;
+    }
+    const std::vector<std::string> items = cancellation::CancelaProduto(
+        db, till.cdFilial, nrComanda, dsComanda, {grant.cdOperador, grant.cdOperAutor},
+        dialogParent());
+    writeLog("item cancellation of tab " + nrComanda + ": " + std::to_string(items.size()) +
+             " line(s) cancelled");
 }
 
 bool QtHost::VerificaAcesso(int accessCode, const std::string& cdOperador, std::string& answer) {
-    // No operator rights here: refuse rather than let an unchecked operation through.
-    writeLog("access check " + std::to_string(accessCode) + " for operator " + cdOperador +
-             ": refused (no access control in the reference host)");
-    notAvailable(QStringLiteral("Access control (VerificaAcesso)"));
-    answer.clear();
-    return false;
+    grant_ = access::checkAccess(accessConnection(), {till.cdFilial, till.cdCaixa}, accessCode,
+                                 cdOperador, dialogParent(), accessOptions);
+    answer = grant_.granted ? grant_.cdOperAutor : std::string();
+    return grant_.granted;
 }
 
 void QtHost::LogControleAcess(const std::string& cdFilial, const std::string& cdCaixa,

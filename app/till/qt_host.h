@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/access/access_check.h"
 #include "host/services.h"
 #include "platform/db/database.h"
 
@@ -19,6 +20,9 @@ struct TillContext {
     std::string cdCliente;   // default client for new consumers
     std::string cdTipoCons;  // default consumer type
     std::string cdCCusClie;  // default cost centre
+    std::string cdCaixa;     // the till
+    std::string cdOperador;  // the operator at the till
+    int ctCancItemGen = 0;   // access code of item cancellation
 };
 
 class QtHost : public host::IHbq00002,
@@ -30,6 +34,8 @@ class QtHost : public host::IHbq00002,
     QtHost(platform::db::Connection& db, std::string programFolder);
 
     TillContext till;
+    // The access check's wait after a refused password and its attempts.
+    access::AccessCheckOptions accessOptions;
     // Writes one line of the host's log (standard output).
     std::function<void(const std::string&)> log;
 
@@ -84,9 +90,14 @@ class QtHost : public host::IHbq00002,
     void notAvailable(const QString& what);
     void writeLog(const std::string& line);
     platform::db::Connection& connection();  // connects on first use
+    // The connection, with the host's access and cancellation tables.
+    platform::db::Connection& accessConnection();
 
     platform::db::Connection& db_;
     std::string programFolder_;
+    bool accessTablesReady_ = false;
+    // The last access granted; the cancellation screen takes it once.
+    access::AccessGrant grant_;
 };
 
 // The services a host installs: these dialogs, and the screens, devices and

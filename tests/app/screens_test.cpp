@@ -166,7 +166,7 @@ TEST_P(ScreensTest, RegistrationRefusesWithoutNameOrTelephone) {
 
 TEST_P(ScreensTest, NewConsumerGetsTheNextCodeOfTheBranchClientAndTheTillDefaults) {
     app::QtHost qtHost(db(), tempDir());
-    qtHost.till = {"0077", "", "01", "CC1"};
+    qtHost.till = {"0077", "", "01", "CC1", "", "", 0};
     whenModal([](QWidget* dialog) {
         dialog->findChild<QLineEdit*>("NMCONSUMIDOR")->setText("Eva Nova");
         dialog->findChild<QLineEdit*>("DSENDECONS")->setText("Rua das Flores");

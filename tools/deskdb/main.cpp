@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/access/access_tables.h"
+#include "app/access/operators.h"
 #include "host/conexao.h"
 #include "host/proxcodigo.h"
 #include "platform/data/datetime.h"
 #include "schema/demo.h"
+#include "password_input.h"
 #include "schema/schema.h"
 
 namespace {
@@ -25,7 +28,10 @@ constexpr const char* kUsage =
     "  demo URL               load the demo branch (docs/demo-data.md)\n"
     "  synth URL --consumers N --orders-per-consumer M\n"
     "                         fill a large synthetic branch (one transaction)\n"
-    "  check URL              report missing tables, columns, indexes and procedures\n";
+    "  check URL              report missing tables, columns, indexes and procedures\n"
+    "  operator-password URL --operator CODE\n"
+    "                         set a host operator's password, typed without echo (or one\n"
+    "                         line from standard input); only its hash is stored\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -139,6 +145,24 @@ int cmdDrawNumbers(const std::string& url, const std::vector<std::string>& opts)
     return 0;
 }
 
+int cmdOperatorPassword(const std::string& url, const std::vector<std::string>& opts) {
+    std::string code;
+    for (size_t i = 0; i < opts.size(); ++i) {
+        if (opts[i] == "--operator" && i + 1 < opts.size()) code = opts[++i];
+        else throw UsageError("operator-password: unknown or incomplete option " + opts[i]);
+    }
+    if (code.empty()) throw UsageError("operator-password needs --operator CODE");
+    auto c = connect(url);
+    app::access::ensureAccessTables(*c);
+    if (!app::access::findOperator(*c, code))
+        throw app::access::OperatorError("O operador " + code + " não existe.");
+    std::string password = deskdb::readPassword("password for operator " + code + ": ");
+    app::access::setOperatorPassword(*c, code, password);
+    password.assign(password.size(), '\0');
+    std::cout << "password of operator " << code << " set\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +181,7 @@ int main(int argc, char** argv) {
         if (cmd == "synth") return cmdSynth(url, opts);
         if (cmd == "check") return cmdCheck(url, opts);
         if (cmd == "draw-numbers") return cmdDrawNumbers(url, opts);
+        if (cmd == "operator-password") return cmdOperatorPassword(url, opts);
         throw UsageError("unknown command " + cmd);
     } catch (const UsageError& e) {
         std::cerr << "deskdb: " << e.what() << "\n" << kUsage;
