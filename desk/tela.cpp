@@ -11,6 +11,7 @@
 
 #include "desk/field_list.h"
 #include "desk/message_catalogue.h"
+#include "host/failure.h"
 #include "host/mensagem.h"
 
 // The built-in pictures live in a resource of the static library; naming
@@ -109,7 +110,7 @@ void TfrmPedido::executaComando(const std::function<void()>& command) {
         // silent abort: the command ends without a message
     } catch (const std::exception& e) {
         try {
-            host::Mensagem(e.what(), {}, "N", "N", 3, {}, "002", 0, nullptr);
+            host::showFailure(e);  // a sentence, the technical text behind "Detalhes"
         } catch (...) {
             // no dialog service: nothing more can be shown
         }

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
+
+#include "host/failure.h"
 
 namespace app {
 
@@ -46,14 +49,46 @@ bool QtDialogs::showMessage(const std::string& text, int kind, bool defaultYes) 
 
 void QtDialogs::showMethodFailure(const std::string& functionName, const std::string& unitName,
                                   const std::string& detail, const std::string& text) {
-    QMessageBox box(dialogParent());
-    box.setIcon(QMessageBox::Critical);
-    box.setWindowTitle(QStringLiteral("Erro"));
-    box.setText(QString::fromStdString(text));
-    box.setInformativeText(QStringLiteral("Função: %1\nUnidade: %2\nDetalhe: %3")
-                               .arg(QString::fromStdString(functionName),
-                                    QString::fromStdString(unitName),
-                                    QString::fromStdString(detail)));
+    showFailure(host::failureSentence(functionName),
+                host::methodFailureDetails(functionName, unitName, detail, text), 3);
+}
+
+namespace {
+
+// A message box whose detail button reads "Detalhes" / "Ocultar detalhes".
+class FailureBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        for (QPushButton* b : findChildren<QPushButton*>()) {
+            if (b == defaultButton()) continue;  // the detail button is the box's other one
+            relabel(b);
+            if (!b->property("relabelled").toBool()) {
+                b->setProperty("relabelled", true);
+                connect(b, &QPushButton::clicked, this, [this, b] { relabel(b); });
+            }
+        }
+    }
+
+  private:
+    void relabel(QPushButton* b) {
+        auto* text = findChild<QTextEdit*>();
+        b->setText(text && text->isVisible() ? QStringLiteral("Ocultar detalhes")
+                                              : QStringLiteral("Detalhes"));
+    }
+};
+
+}  // namespace
+
+void QtDialogs::showFailure(const std::string& sentence, const std::string& details, int kind) {
+    FailureBox box(dialogParent());
+    box.setIcon(kind == 2 ? QMessageBox::Warning : kind == 3 ? QMessageBox::Critical : QMessageBox::Information);
+    box.setWindowTitle(kind == 2 ? QStringLiteral("Atenção") : kind == 3 ? QStringLiteral("Erro") : QStringLiteral("Aviso"));
+    box.setText(QString::fromStdString(sentence));
+    if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 
 #include "app/dialogs/calendar_dialog.h"
 #include "app/common/dataset_model.h"
@@ -83,20 +84,38 @@ TEST(MessageDialog, InformingKindsShowOneOkAndTheirIcon) {
     }
 }
 
-TEST(MessageDialog, MethodFailureNamesFunctionUnitAndDetail) {
+TEST(MessageDialog, MethodFailureIsASentenceWithTheTechnicalTextBehindDetalhes) {
     app::QtDialogs dialogs;
-    QString text, info;
+    QString text, details, before, after;
+    bool shownBefore = true, shownAfter = false;
     whenModal([&](QWidget* box) {
         auto* mb = qobject_cast<QMessageBox*>(box);
         text = mb->text();
-        info = mb->informativeText();
+        details = mb->detailedText();
+        QPushButton* detalhes = nullptr;
+        for (QPushButton* b : mb->findChildren<QPushButton*>())
+            if (b->text() == "Detalhes") detalhes = b;
+        auto* detail = mb->findChild<QTextEdit*>();
+        shownBefore = detail && detail->isVisible();
+        if (detalhes) {
+            before = detalhes->text();
+            detalhes->click();
+            after = detalhes->text();
+            shownAfter = detail && detail->isVisible();
+        }
         mb->defaultButton()->click();
     });
-    dialogs.showMethodFailure("getPedidos", "Cli_Ped04700", "0001-12", "no such table: VENDAREST");
-    EXPECT_EQ(text, "no such table: VENDAREST");
-    EXPECT_TRUE(info.contains("getPedidos"));
-    EXPECT_TRUE(info.contains("Cli_Ped04700"));
-    EXPECT_TRUE(info.contains("0001-12"));
+    dialogs.showMethodFailure("getPedidos", "Cli_Ped04700", "0001-12",
+                              "no such table: VENDAREST (SELECT * FROM VENDAREST)");
+    EXPECT_EQ(text, "Não foi possível carregar os pedidos do consumidor.");
+    EXPECT_FALSE(text.contains("VENDAREST"));
+    EXPECT_EQ(before, "Detalhes");
+    EXPECT_FALSE(shownBefore) << "the detail is behind the button";
+    EXPECT_TRUE(shownAfter);
+    EXPECT_EQ(after, "Ocultar detalhes");
+    for (const char* part : {"getPedidos", "Cli_Ped04700", "0001-12", "no such table: VENDAREST",
+                             "SELECT * FROM VENDAREST"})
+        EXPECT_TRUE(details.contains(QString::fromUtf8(part))) << part;
 }
 
 TEST(Keypad, TypesDigitsOnlyUpToTheMaximumLength) {

@@ -308,6 +308,19 @@ TEST_P(IdentificacaoTest, ASecondIdentificationLeavesNothingOfTheFirstConsumer) 
     }
 }
 
+TEST_P(IdentificacaoTest, ADataServiceFailureIsAPortugueseSentenceWithTheDetailBehindTheButton) {
+    db().execute("ALTER TABLE ITCOMANDAVEN RENAME TO ITCOMANDAVEN_FORA");
+    digitaTelefone("11911110001");
+    confirma();
+    EXPECT_EQ(host.messages(),
+              std::vector<std::string>{"Não foi possível carregar os pedidos do consumidor."});
+    ASSERT_EQ(host.details().size(), 1u);
+    const std::string detalhes = host.details()[0];
+    for (const char* parte : {"getPedidos", "Cli_Ped04700", "C1-1-", "SELECT"})
+        EXPECT_NE(detalhes.find(parte), std::string::npos) << parte << " in " << detalhes;
+    EXPECT_EQ(texto(tela().bldNmCons), "") << "the identification ended there";
+}
+
 INSTANTIATE_DB_TEST_SUITE_P(IdentificacaoTest);
 
 }  // namespace
