@@ -26,6 +26,14 @@ TillWindow::TillWindow(const TillInfo& info, OpenDesk openDesk, QWidget* parent)
     tillForm->addRow(QStringLiteral("Operador:"), new QLabel(info.operatorName, tillBox));
     tillForm->addRow(QStringLiteral("Banco de dados:"), new QLabel(info.database, tillBox));
     layout->addWidget(tillBox);
+    if (!info.problem.isEmpty()) {
+        auto* problem = new QLabel(info.problem, central);
+        problem->setObjectName(QStringLiteral("lblProblema"));
+        problem->setWordWrap(true);
+        problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        problem->setStyleSheet(QStringLiteral("QLabel { color: #B00020; font-weight: bold; }"));
+        layout->addWidget(problem);
+    }
 
     auto* paramBox = new QGroupBox(QStringLiteral("Parâmetros do pedido delivery"), central);
     auto* paramForm = new QFormLayout(paramBox);

@@ -16,6 +16,7 @@ namespace app {
 
 struct TillInfo {
     QString branch, till, operatorName, database;
+    QString problem;  // what the start checks found wrong, shown above the parameters
 };
 
 class TillWindow : public QMainWindow {

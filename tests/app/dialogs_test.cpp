@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -292,6 +293,16 @@ TEST(TillWindow, F5OpensTheDeskWithTheSixParametersAndLogsTheResult) {
     EXPECT_EQ(seen.params, (platform::VariantArray{"0000000012", "11987654321", "DLV_12",
                                                    "0000000034", "7", "E"}));
     EXPECT_TRUE(logged.startsWith(R"(result: ["VENDA_DELIVERY",null,)")) << logged.toStdString();
+}
+
+TEST(TillWindow, NamesWhatTheStartChecksFoundBeforeTheDeskIsOpened) {
+    app::TillInfo info{"? - ?", "?", "? - ?", "sqlite:x"};
+    EXPECT_EQ(app::TillWindow(info, {}).findChild<QLabel*>("lblProblema"), nullptr);
+    info.problem = "A pasta do caixa /srv/caixa não existe.";
+    app::TillWindow window(info, {});
+    auto* problem = window.findChild<QLabel*>("lblProblema");
+    ASSERT_NE(problem, nullptr);
+    EXPECT_EQ(problem->text(), info.problem);
 }
 
 TEST(TillWindow, AFailingDeskCallIsLoggedAndTheButtonWorksAgain) {
