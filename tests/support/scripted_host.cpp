@@ -68,7 +68,7 @@ Answer ScriptedHost::next(const std::string& operation) {
 }
 
 void ScriptedHost::record(std::string name, VariantArray args) {
-    calls.push_back(Call{std::move(name), std::move(args)});
+    calls.push_back(Call{std::move(name), std::move(args), {}, {}});
 }
 
 std::vector<Call> ScriptedHost::callsOf(const std::string& operation) const {
