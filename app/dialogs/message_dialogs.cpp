@@ -15,36 +15,20 @@ QWidget* dialogParent() {
 }
 
 bool QtDialogs::showMessage(const std::string& text, int kind, bool defaultYes) {
+    if (kind != 1) {
+        showFailure(text, {}, kind);  // one "OK"; no detail, so no "Detalhes"
+        return true;
+    }
     QMessageBox box(dialogParent());
     box.setText(QString::fromStdString(text));
-    if (kind == 1) {
-        box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(QStringLiteral("Confirmação"));
-        QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-        box.setDefaultButton(defaultYes ? yes : no);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() == yes;
-    }
-    switch (kind) {
-        case 2:
-            box.setIcon(QMessageBox::Warning);
-            box.setWindowTitle(QStringLiteral("Atenção"));
-            break;
-        case 3:
-            box.setIcon(QMessageBox::Critical);
-            box.setWindowTitle(QStringLiteral("Erro"));
-            break;
-        default:
-            box.setIcon(QMessageBox::Information);
-            box.setWindowTitle(QStringLiteral("Aviso"));
-    }
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(QStringLiteral("Confirmação"));
+    QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    box.setDefaultButton(defaultYes ? yes : no);
+    box.setEscapeButton(no);
     box.exec();
-    return true;
+    return box.clickedButton() == yes;
 }
 
 void QtDialogs::showMethodFailure(const std::string& functionName, const std::string& unitName,
@@ -85,8 +69,19 @@ class FailureBox : public QMessageBox {
 
 void QtDialogs::showFailure(const std::string& sentence, const std::string& details, int kind) {
     FailureBox box(dialogParent());
-    box.setIcon(kind == 2 ? QMessageBox::Warning : kind == 3 ? QMessageBox::Critical : QMessageBox::Information);
-    box.setWindowTitle(kind == 2 ? QStringLiteral("Atenção") : kind == 3 ? QStringLiteral("Erro") : QStringLiteral("Aviso"));
+    switch (kind) {
+        case 2:
+            box.setIcon(QMessageBox::Warning);
+            box.setWindowTitle(QStringLiteral("Atenção"));
+            break;
+        case 3:
+            box.setIcon(QMessageBox::Critical);
+            box.setWindowTitle(QStringLiteral("Erro"));
+            break;
+        default:
+            box.setIcon(QMessageBox::Information);
+            box.setWindowTitle(QStringLiteral("Aviso"));
+    }
     box.setText(QString::fromStdString(sentence));
     if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
