@@ -188,7 +188,6 @@ int runHost(int argc, char** argv) {
     std::cout << "program folder: " << programFolder.toStdString() << std::endl;
 
     // What would make the desk fail, named before it is opened.
-    TillInfo info = readTillInfo(programFolder, connection);
     const QString schemaProblem = checkDatabaseSchema(
         connection, {[&dialogs](const QString& q) { return dialogs.showMessage(q.toStdString(), 1, true); },
                      [&dialogs](const QString& t) { dialogs.showMessage(t.toStdString(), 2, false); }});
@@ -198,13 +197,13 @@ int runHost(int argc, char** argv) {
         problems << problem;
         std::cerr << "desk-host: " << problem.toStdString() << std::endl;
     }
-    info.problem = problems.join(QLatin1Char('\n'));
-    TillWindow window(info,
+    TillWindow window(readTillInfo(programFolder, connection),
                       [&module](const platform::VariantArray& params) {
                           platform::Variant result = platform::Variant::array(11);
                           module.openDesk(params, static_cast<int>(params.size()) - 1, result);
                           return result;
                       });
+    window.setProblem(problems.join(QLatin1Char('\n')));
     window.setParams(options->params);
     QObject::connect(&window, &TillWindow::deskClosed, &window, [&](const QString& line) {
         std::cout << line.toStdString() << std::endl;

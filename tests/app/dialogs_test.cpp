@@ -296,13 +296,14 @@ TEST(TillWindow, F5OpensTheDeskWithTheSixParametersAndLogsTheResult) {
 }
 
 TEST(TillWindow, NamesWhatTheStartChecksFoundBeforeTheDeskIsOpened) {
-    app::TillInfo info{"? - ?", "?", "? - ?", "sqlite:x"};
-    EXPECT_EQ(app::TillWindow(info, {}).findChild<QLabel*>("lblProblema"), nullptr);
-    info.problem = "A pasta do caixa /srv/caixa não existe.";
-    app::TillWindow window(info, {});
+    app::TillWindow window({"? - ?", "?", "? - ?", "sqlite:x"}, {});
+    window.show();
     auto* problem = window.findChild<QLabel*>("lblProblema");
     ASSERT_NE(problem, nullptr);
-    EXPECT_EQ(problem->text(), info.problem);
+    EXPECT_FALSE(problem->isVisible());
+    window.setProblem("A pasta do caixa /srv/caixa não existe.");
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_EQ(problem->text(), "A pasta do caixa /srv/caixa não existe.");
 }
 
 TEST(TillWindow, AFailingDeskCallIsLoggedAndTheButtonWorksAgain) {
