@@ -1,7 +1,9 @@
 // Consumer identification: the telephone box, the keypad and ValidaConsumidor,
 // which finds the caller among the branch's consumers and fills the consumer
 // area. Enter is handled with the other keys (teclado_botoes.cpp).
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
 #include <vector>
 
 #include "desk/screen_read.h"
@@ -24,6 +26,29 @@ using platform::quoteFilterText;
 namespace {
 
 constexpr const char* kMascaraTelefone = "(99)999999999";
+constexpr int kCaracteresDigitados = 13;  // the mask's length
+
+// Text pasted or dropped into the telephone box keeps its digits and the
+// mask's parentheses; the change behaviour then masks it. Text that code
+// sets is not validated, so it keeps every character.
+class ValidadorTelefone : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        QString mantido;
+        int cursor = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if ((c >= QChar('0') && c <= QChar('9')) || c == QChar('(') || c == QChar(')')) {
+                mantido += c;
+                if (i < pos) ++cursor;
+            }
+        }
+        input = mantido;
+        pos = cursor;
+        return Acceptable;
+    }
+};
 
 // A text as its characters (UTF-8 sequences), so the mask counts characters.
 std::vector<std::string> caracteres(const std::string& text) {
@@ -78,37 +103,73 @@ std::string TfrmPedido::Mascara(const std::string& valor, const std::string& mas
     return out;
 }
 
+QValidator* TfrmPedido::validadorTelefone(QObject* parent) { return new ValidadorTelefone(parent); }
+
+bool TfrmPedido::caractereDigitado(const QKeyEvent& key) {
+    const QString texto = key.text();
+    if (texto.isEmpty()) return false;
+    // Ctrl+A, Ctrl+V and the like are the box's own commands.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    // Tab, Delete (which some platforms send with a control character),
+    // Escape: editing and navigation, not typing.
+    const QChar c = texto.at(0);
+    return c == QChar(8) || c.isPrint();
+}
+
 void TfrmPedido::edtTelefoneKeyPress(QChar& key) {
     const bool apaga = key == QChar(8);
     const bool numero = key >= QChar('0') && key <= QChar('9');
-    if (!apaga && !numero) key = QChar(0);
+    // Typing stops at the mask's length; a typed digit may still replace a selection.
+    const bool cabe = edtTelefone->hasSelectedText() || edtTelefone->text().size() < kCaracteresDigitados;
+    if (!apaga && !(numero && cabe)) key = QChar(0);
 }
 
 void TfrmPedido::edtTelefoneChange() {
-    if (FTrataTelefone) {
-        if (cdsHistoricoVendas.active()) cdsHistoricoVendas.emptyDataSet();
-        if (cdsHistItemVendas.active()) cdsHistItemVendas.emptyDataSet();
-        if (cdsMovCaixa.active()) cdsMovCaixa.emptyDataSet();
-        for (TextButton* b : {bldNmCons, bldEndereco, bldBairro, bldMunicipio, bldComplemento, bldCep})
-            b->setCaption({});
-        FCdPais.clear();
-        FSgEstado.clear();
-        FCdMunicipio.clear();
-        FCdBairro.clear();
-        lblReferencia->setCaption({});
-        FVrTaxaEntrega = 0;
-        FVrDesconto = 0;
-        lblTempoEntrega->setCaption({});
-        lblMensagemTroco->setCaption({});
-        lblValorEntrega->setCaption(platform::FormatCurrency(FVrTaxaEntrega));
-        lblValorDesconto->setCaption(platform::FormatCurrency(FVrDesconto));
-        PreencheTotal(0);
-        ControleBotoes();
-    }
+    if (FTrataTelefone) limpaAreaConsumidor();
     const std::string atual = edtTelefone->text().toStdString();
     const std::string mascarado = Mascara(atual, kMascaraTelefone);
     if (mascarado != atual) edtTelefone->setText(QString::fromStdString(mascarado));  // runs again
     edtTelefone->setCursorPosition(static_cast<int>(edtTelefone->text().size()));
+}
+
+void TfrmPedido::limpaAreaConsumidor() {
+    if (cdsHistoricoVendas.active()) cdsHistoricoVendas.emptyDataSet();
+    if (cdsHistItemVendas.active()) cdsHistItemVendas.emptyDataSet();
+    if (cdsMovCaixa.active()) cdsMovCaixa.emptyDataSet();
+    for (TextButton* b : {bldNmCons, bldEndereco, bldBairro, bldMunicipio, bldComplemento, bldCep})
+        b->setCaption({});
+    FCdPais.clear();
+    FSgEstado.clear();
+    FCdMunicipio.clear();
+    FCdBairro.clear();
+    lblReferencia->setCaption({});
+    FVrTaxaEntrega = 0;
+    FVrDesconto = 0;
+    lblTempoEntrega->setCaption({});
+    lblMensagemTroco->setCaption({});
+    lblValorEntrega->setCaption(platform::FormatCurrency(FVrTaxaEntrega));
+    lblValorDesconto->setCaption(platform::FormatCurrency(FVrDesconto));
+    PreencheTotal(0);
+    ControleBotoes();
+}
+
+void TfrmPedido::LimpaConsumidorAnterior() {
+    limpaAreaConsumidor();
+    for (Label* l : {lblResidencial, lblComercial, lblCelular, lblNrPedido}) l->setCaption({});
+    bldNumero->setCaption({});
+    FNmPais.clear();
+    FNrEndeCons.clear();
+    // The fulfilment mode and its ticks were those of the previous order.
+    FIdRetBalLoja = "N";
+    imgRetBalc->setPicture(imgClear->picture());
+    imgComeLocal->setPicture(imgClear->picture());
+    // In scheduled-order mode the date label holds the date being scheduled.
+    if (FIdTipoPedido != "E") lblDtEntrega->setCaption({});
+    lblMensagemAniversario->hide();
+    lblMensagemData->setCaption({});
+    lblMensagemData->hide();
+    lblNRCONTATOCON->setCaption({});
+    lblNRCONTATOCON->hide();
 }
 
 void TfrmPedido::dxfTelefoneClick() {
@@ -154,6 +215,11 @@ bool TfrmPedido::ValidaConsumidor(const std::string& telefone, const std::string
     const std::string clienteParam = host::EmptyString(FCdCliente) ? "T" : FCdCliente;
     bool resultado = false;
 
+    // A new identification shows nothing of the consumer before it. After an
+    // edit the same consumer comes back on the order that was current.
+    const std::string pedidoAnterior = screen::text(cdsHistoricoVendas, "NRVENDAREST");
+    LimpaConsumidorAnterior();
+
     // The branch's active consumers, by telephone, else by code. The data
     // service always answers an open list (an empty one when it cannot read it).
     adqConsumidor = GetTodosCons(FCdFilial, consumidorParam, clienteParam);
@@ -183,7 +249,7 @@ bool TfrmPedido::ValidaConsumidor(const std::string& telefone, const std::string
 
         // The consumer's orders.
         if (FEditandoConsumidor) {
-            FNrVendaRestSel = screen::text(cdsHistoricoVendas, "NRVENDAREST");
+            FNrVendaRestSel = pedidoAnterior;
             CarregaPedidos(screen::text(cons, "CDCLIENTE"), screen::text(cons, "CDCONSUMIDOR"));
             VoltaAoPedido();
         } else {

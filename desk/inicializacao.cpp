@@ -11,6 +11,7 @@
 
 #include "desk/tfrmpedido.h"
 #include "host/consiste.h"
+#include "host/failure.h"
 #include "host/mensagem.h"
 #include "host/services.h"
 #include "platform/data/packetfile.h"
@@ -41,7 +42,7 @@ class LeitorParametros {
     platform::Field& campo(const char* key) {
         platform::Field* f = ds_.findField(key);
         if (!f)
-            throw std::runtime_error("The parameter file " + file_ + " has no key " + key + ".");
+            throw std::runtime_error("O arquivo de parâmetros " + file_ + " não tem a chave " + key + ".");
         return *f;
     }
     template <class F>
@@ -50,8 +51,9 @@ class LeitorParametros {
         try {
             return read(f);
         } catch (const std::exception& e) {
-            throw std::runtime_error("The parameter file " + file_ + " holds a value under " +
-                                     key + " that cannot be read: " + e.what());
+            throw host::EDetailedFailure("O arquivo de parâmetros " + file_ +
+                                             " tem na chave " + key + " um valor que não pode ser lido.",
+                                         e.what());
         }
     }
 
@@ -73,17 +75,30 @@ class LeitorParametros {
 
 // Loads a till file into its data set; the columns the data set declares must
 // be in the file.
+// Loads a till file; a damaged one is named, with what is wrong in the detail.
+void carregaPacote(ClientDataSet& ds, const fs::path& path) {
+    try {
+        ds.loadFromFile(path.string());
+    } catch (const platform::EPacketFileError& e) {
+        throw host::EDetailedFailure("O arquivo do caixa " + path.string() + " está danificado.",
+                                     e.what());
+    }
+}
+
+std::runtime_error semColuna(const fs::path& path, const std::string& column) {
+    return std::runtime_error("O arquivo do caixa " + path.string() + " não tem a coluna " +
+                              column + ".");
+}
+
 void carregaArquivo(ClientDataSet& ds, const fs::path& path) {
-    ds.loadFromFile(path.string());
+    carregaPacote(ds, path);
     for (const platform::FieldDef& def : ds.fieldDefs())
-        if (!ds.findField(def.name))
-            throw std::runtime_error("The till file " + path.string() + " has no column " +
-                                     def.name + ".");
+        if (!ds.findField(def.name)) throw semColuna(path, def.name);
 }
 
 std::string campoDoArquivo(ClientDataSet& ds, const char* name, const fs::path& path) {
     platform::Field* f = ds.findField(name);
-    if (!f) throw std::runtime_error("The till file " + path.string() + " has no column " + name + ".");
+    if (!f) throw semColuna(path, name);
     return f->asString();
 }
 
@@ -137,7 +152,7 @@ void TfrmPedido::InicializaForm(const platform::VariantArray& params, int lastIn
     const fs::path pasta = host::hostShell().programFolder();
     const fs::path arquivoParametros = pasta / "PARAMETROSQOR.CDS";
     if (existe(arquivoParametros)) {
-        cdsParametrosQor.loadFromFile(arquivoParametros.string());
+        carregaPacote(cdsParametrosQor, arquivoParametros);
         LeitorParametros p(cdsParametrosQor, arquivoParametros.string());
         FCor1 = p.inteiro("INCOR1");
         FCor2 = p.inteiro("INCOR2");
@@ -192,9 +207,7 @@ void TfrmPedido::InicializaForm(const platform::VariantArray& params, int lastIn
         if (!existe(caminho)) continue;
         carregaArquivo(*ds, caminho);
         if (ds == &cdsDataMovimento) {
-            if (!ds->findField("DATAMOVIMENTO"))
-                throw std::runtime_error("The till file " + caminho.string() +
-                                         " has no column DATAMOVIMENTO.");
+            if (!ds->findField("DATAMOVIMENTO")) throw semColuna(caminho, "DATAMOVIMENTO");
             FDataMovimento = ds->fieldByName("DATAMOVIMENTO").asDateTime();
         } else if (ds == &cdsControleAcess) {
             FCdOperador = campoDoArquivo(*ds, "CDOPERADOR", caminho);

@@ -7,6 +7,7 @@
 #include "desk/screen_read.h"
 #include "desk/tfrmpedido.h"
 #include "host/consiste.h"
+#include "host/failure.h"
 #include "host/mensagem.h"
 #include "host/services.h"
 
@@ -69,7 +70,7 @@ void TfrmPedido::sbtNovoConsClick() {
             ValidaConsumidor(resposta, "", "");
         }
     } catch (const std::exception& e) {
-        host::Mensagem(e.what(), "", "N", "N", 3);
+        host::showFailure(e);
     }
 }
 
@@ -91,7 +92,7 @@ void TfrmPedido::sbtEditarConsumidorClick() {
             ValidaConsumidor(resposta, consumidor, "");
         }
     } catch (const std::exception& e) {
-        host::Mensagem(e.what(), "", "N", "N", 3);
+        host::showFailure(e);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "desk/field_list.h"
 #include "desk/message_catalogue.h"
+#include "host/failure.h"
 #include "host/mensagem.h"
 
 // The built-in pictures live in a resource of the static library; naming
@@ -109,7 +110,7 @@ void TfrmPedido::executaComando(const std::function<void()>& command) {
         // silent abort: the command ends without a message
     } catch (const std::exception& e) {
         try {
-            host::Mensagem(e.what(), {}, "N", "N", 3, {}, "002", 0, nullptr);
+            host::showFailure(e);  // a sentence, the technical text behind "Detalhes"
         } catch (...) {
             // no dialog service: nothing more can be shown
         }
@@ -267,7 +268,9 @@ void TfrmPedido::createControls() {
     lblTelefone = titulo("lblTelefone", "Telefone", this, 8, 64, 70);
     edtTelefone = place(new QLineEdit(this), 80, 62, 132, 26);
     edtTelefone->setObjectName(QStringLiteral("edtTelefone"));
-    edtTelefone->setMaxLength(13);
+    // No maximum length: it would also cut a longer number put in by code.
+    // Typing stops at 13 characters in the key filter.
+    edtTelefone->setValidator(validadorTelefone(edtTelefone));
     {
         QFont f(QStringLiteral("Arial"));
         f.setPixelSize(15);
@@ -605,10 +608,14 @@ bool TfrmPedido::eventFilter(QObject* watched, QEvent* event) {
     executaComando([&] { FormKeyDown(code, shift); });
     if (code == 0 || isHidden()) return true;
 
-    if (watched == edtTelefone && !key->text().isEmpty()) {
-        QChar c = key->text().at(0);
-        executaComando([&] { edtTelefoneKeyPress(c); });
-        if (c.isNull()) return true;
+    if (watched == edtTelefone) {
+        // Enter has run its command above; the box does nothing more with it.
+        if (code == Qt::Key_Return || code == Qt::Key_Enter) return true;
+        if (caractereDigitado(*key)) {
+            QChar c = key->text().at(0);
+            executaComando([&] { edtTelefoneKeyPress(c); });
+            if (c.isNull()) return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -29,8 +29,10 @@
 #include "platform/data/datetime.h"
 #include "platform/data/variant.h"
 
+class QKeyEvent;
 class QLineEdit;
 class QTableView;
+class QValidator;
 class QFrame;
 class QPainter;
 class QStyleOptionViewItem;
@@ -61,7 +63,7 @@ class TfrmPedido : public QDialog {
 
     // --- consumer area
     Label* lblTelefone;             // "Telefone"
-    QLineEdit* edtTelefone;         // at most 13 characters, masked "(99)999999999"
+    QLineEdit* edtTelefone;         // 13 characters typed, masked "(99)999999999"
     CommandButton* dxfTelefone;     // "F7": the host's numeric keypad
     Label* lblConsumidor;           // "Consumidor"
     TextButton* bldNmCons;          // consumer name; empty: no consumer on screen
@@ -268,6 +270,18 @@ class TfrmPedido : public QDialog {
     // ======================================================================
     void edtTelefoneChange();
     void edtTelefoneKeyPress(QChar& key);  // key set to 0: dropped
+    // Keys of the telephone box that type no character (Tab, Delete, arrows,
+    // Ctrl+A/C/V/X...) reach it as in any text box; true when the key is a
+    // typed character for the key filter.
+    static bool caractereDigitado(const QKeyEvent& key);
+    // What the telephone box accepts when text is pasted or dropped into it:
+    // digits and the mask's parentheses (installed by the frame).
+    QValidator* validadorTelefone(QObject* parent);
+    // When another identification starts: nothing of the previous consumer
+    // and their orders stays on screen.
+    void LimpaConsumidorAnterior();
+    // What typing a number clears: name, address, amounts, history, payments.
+    void limpaAreaConsumidor();
     // Sets the telephone box from code. Its change behaviour runs as for
     // typing, but a failure in it reaches the caller instead of a dialog.
     void defineTextoTelefone(const std::string& texto);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "desk/tfrmpedido.h"
+#include "host/failure.h"
 #include "host/mensagem.h"
 #include "host/services.h"
 #include "service/rdmvendas.h"
@@ -60,10 +61,10 @@ extern "C" void CriaTelaPed04700(const platform::VariantArray& params, int lastI
         // Ended on purpose (a cancelled choice, or a data-service failure that
         // MensagemMetodo has shown already): no second message.
     } catch (const std::exception& e) {
-        semFalha([&] { host::Mensagem(e.what(), {}, "N", "N", 3, {}, "002", 0, nullptr); });
+        semFalha([&] { host::showFailure(e); });
     } catch (...) {
         semFalha([] {
-            host::Mensagem("Unexpected failure opening the delivery desk.", {}, "N", "N", 3, {},
+            host::Mensagem("Falha inesperada ao abrir o pedido delivery.", {}, "N", "N", 3, {},
                            "002", 0, nullptr);
         });
     }

@@ -5,10 +5,12 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "app/common/dialog_parts.h"
+#include "app/common/field_limit.h"
+#include "app/dialogs/message_dialogs.h"
+#include "host/failure.h"
 #include "platform/data/format.h"
 
 namespace app {
@@ -67,10 +69,7 @@ ConsumerForm::ConsumerForm(platform::db::Connection& db, Request request, QWidge
     for (const Column& c : kColumns) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(c.name));
-        e->setMaxLength(c.width);
-        if (c.digits)
-            e->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        limitToColumn(e, c.width, c.digits ? QStringLiteral("[0-9]*") : QString());
         if (std::string(c.name) == "DTNASCCONS")
             e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
         form->addRow(QString::fromUtf8(c.label), e);
@@ -94,7 +93,7 @@ ConsumerForm::ConsumerForm(platform::db::Connection& db, Request request, QWidge
     if (editing)
         load();
     else
-        edit("NRTELECONS")->setText(QString::fromStdString(request_.telefone).left(25));
+        edit("NRTELECONS")->setText(QString::fromStdString(request_.telefone));
 }
 
 QLineEdit* ConsumerForm::edit(const std::string& column) const {
@@ -176,6 +175,7 @@ std::string ConsumerForm::nextConsumerCode(const std::string& cdCliente) {
 
 bool ConsumerForm::save() {
     lastError_.clear();
+    lastErrorDetails_.clear();
     const std::string name = trimmed(edit("NMCONSUMIDOR"));
     std::string telefone;
     for (const char* column : {"NRTELECONS", "NRTELE2CONS", "NRCELULARCONS"}) {
@@ -274,15 +274,20 @@ bool ConsumerForm::save() {
         saved_ = Saved{true, cdCliente, cdConsumidor, telefone};
         return true;
     } catch (const std::exception& e) {
-        lastError_ =
-            QStringLiteral("O consumidor não foi gravado: %1").arg(QString::fromUtf8(e.what()));
+        lastError_ = QStringLiteral("Não foi possível gravar o consumidor.");
+        lastErrorDetails_ = QString::fromUtf8(e.what());
         return false;
     }
 }
 
 void ConsumerForm::accept() {
     if (!save()) {
-        showOkMessage(QMessageBox::Warning, windowTitle(), lastError_, this);
+        if (lastErrorDetails_.isEmpty())
+            showOkMessage(QMessageBox::Warning, windowTitle(), lastError_, this);
+        else {
+            host::logFailure(lastError_.toStdString(), lastErrorDetails_.toStdString());
+            QtDialogs().showFailure(lastError_.toStdString(), lastErrorDetails_.toStdString(), 3);
+        }
         return;
     }
     QDialog::accept();

@@ -40,6 +40,8 @@ class ConsumerForm : public QDialog {
     // Validates and writes; false (with the reason in lastError()) when refused or failed.
     bool save();
     const QString& lastError() const { return lastError_; }
+    // The technical text of a failed write (behind "Detalhes"); empty for a refusal.
+    const QString& lastErrorDetails() const { return lastErrorDetails_; }
 
   private:
     void accept() override;
@@ -52,6 +54,7 @@ class ConsumerForm : public QDialog {
     Request request_;
     Saved saved_;
     QString lastError_;
+    QString lastErrorDetails_;
     std::vector<std::pair<std::string, QLineEdit*>> edits_;
     QComboBox* districts_ = nullptr;
 };

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "app/common/dialog_parts.h"
+#include "app/common/field_limit.h"
 namespace app {
 
 KeypadDialog::KeypadDialog(const QString& title, const QString& prompt, const QString& emptyMessage,
@@ -18,9 +18,8 @@ KeypadDialog::KeypadDialog(const QString& title, const QString& prompt, const QS
     layout->addWidget(new QLabel(prompt, this));
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("edtValor"));
-    if (maxLength > 0) edit_->setMaxLength(maxLength);
-    edit_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit_));
+    maxLength_ = maxLength > 0 ? maxLength : 32767;
+    limitToColumn(edit_, maxLength_, QStringLiteral("[0-9]*"));
     QFont big = edit_->font();
     big.setPointSize(big.pointSize() + 6);
     edit_->setFont(big);
@@ -70,11 +69,11 @@ void KeypadDialog::setValue(const QString& value) {
     QString digits;
     for (QChar c : value)
         if (c.isDigit()) digits += c;
-    edit_->setText(digits.left(edit_->maxLength()));
+    edit_->setText(digits.left(maxLength_));
 }
 
 void KeypadDialog::press(const QString& key) {
-    edit_->insert(key);  // maxLength and the validator still apply
+    edit_->insert(key);  // the width and the digits-only rule still apply
     edit_->setFocus();
 }
 

@@ -23,6 +23,7 @@ class KeypadDialog : public QDialog {
 
     QString emptyMessage_;
     QLineEdit* edit_;
+    int maxLength_ = 0;  // in characters
 };
 
 }  // namespace app

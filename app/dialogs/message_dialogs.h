@@ -16,6 +16,8 @@ class QtDialogs : public host::IDialogs {
     bool showMessage(const std::string& text, int kind, bool defaultYes) override;
     void showMethodFailure(const std::string& functionName, const std::string& unitName,
                            const std::string& detail, const std::string& text) override;
+    // The sentence, with a "Detalhes" button that shows the detail.
+    void showFailure(const std::string& sentence, const std::string& details, int kind) override;
 };
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "app/till/options.h"
 #include "app/dialogs/message_dialogs.h"
 #include "app/till/qt_host.h"
+#include "app/till/start_checks.h"
 #include "app/till/till_window.h"
 #include "host/conexao.h"
 #include "platform/data/packetfile.h"
@@ -195,12 +196,23 @@ int runHost(int argc, char** argv) {
     std::cout << "module: " << module.fileName().toStdString() << std::endl;
     std::cout << "program folder: " << programFolder.toStdString() << std::endl;
 
+    // What would make the desk fail, named before it is opened.
+    const QString schemaProblem = checkDatabaseSchema(
+        connection, {[&dialogs](const QString& q) { return dialogs.showMessage(q.toStdString(), 1, true); },
+                     [&dialogs](const QString& t) { dialogs.showMessage(t.toStdString(), 2, false); }});
+    QStringList problems;
+    for (const QString& problem : {tillFolderProblem(programFolder), schemaProblem}) {
+        if (problem.isEmpty()) continue;
+        problems << problem;
+        std::cerr << "desk-host: " << problem.toStdString() << std::endl;
+    }
     TillWindow window(readTillInfo(programFolder, connection),
                       [&module](const platform::VariantArray& params) {
                           platform::Variant result = platform::Variant::array(11);
                           module.openDesk(params, static_cast<int>(params.size()) - 1, result);
                           return result;
                       });
+    window.setProblem(problems.join(QLatin1Char('\n')));
     window.setParams(options->params);
     QObject::connect(&window, &TillWindow::deskClosed, &window, [&](const QString& line) {
         std::cout << line.toStdString() << std::endl;

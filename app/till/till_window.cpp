@@ -26,6 +26,13 @@ TillWindow::TillWindow(const TillInfo& info, OpenDesk openDesk, QWidget* parent)
     tillForm->addRow(QStringLiteral("Operador:"), new QLabel(info.operatorName, tillBox));
     tillForm->addRow(QStringLiteral("Banco de dados:"), new QLabel(info.database, tillBox));
     layout->addWidget(tillBox);
+    problem_ = new QLabel(central);
+    problem_->setObjectName(QStringLiteral("lblProblema"));
+    problem_->setWordWrap(true);
+    problem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    problem_->setStyleSheet(QStringLiteral("QLabel { color: #B00020; font-weight: bold; }"));
+    problem_->hide();
+    layout->addWidget(problem_);
 
     auto* paramBox = new QGroupBox(QStringLiteral("Parâmetros do pedido delivery"), central);
     auto* paramForm = new QFormLayout(paramBox);
@@ -73,6 +80,11 @@ platform::VariantArray TillWindow::params() const {
 }
 
 void TillWindow::appendLog(const QString& line) { log_->appendPlainText(line); }
+
+void TillWindow::setProblem(const QString& problem) {
+    problem_->setText(problem);
+    problem_->setVisible(!problem.isEmpty());
+}
 
 void TillWindow::openDesk() {
     if (running_) return;  // one desk at a time

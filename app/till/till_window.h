@@ -30,6 +30,9 @@ class TillWindow : public QMainWindow {
     // Opens the desk with the fields' parameters; emits deskClosed afterwards.
     void openDesk();
     void appendLog(const QString& line);
+    // What the start checks found wrong, shown in red above the parameters
+    // (empty: nothing shown).
+    void setProblem(const QString& problem);
     QPushButton* openButton() const { return open_; }
     QLineEdit* paramEdit(int i) const { return edits_.at(static_cast<size_t>(i)); }
 
@@ -41,6 +44,7 @@ class TillWindow : public QMainWindow {
     std::array<QLineEdit*, 6> edits_{};
     QPushButton* open_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
+    QLabel* problem_ = nullptr;
     bool running_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "host/failure.h"
 #include "host/services.h"
 
 namespace host {
@@ -25,11 +26,11 @@ platform::Variant MensagemMetodo(const platform::Variant& result, bool /*a2*/, i
                                  const std::string& detail, const std::string& /*idEsquema*/) {
     if (!result.isText() || result.asString().empty()) return result;
     const std::string failure = result.asString();
+    logFailure(failureSentence(functionName),
+               methodFailureDetails(functionName, unitName, detail, failure));
     HostServices* services = hostServices();
     if (services && services->dialogs)
         services->dialogs->showMethodFailure(functionName, unitName, detail, failure);
-    else
-        std::cerr << functionName << " (" << unitName << ") " << detail << ": " << failure << '\n';
     throw platform::EAbort();
 }
 

@@ -3,11 +3,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 
 #include "app/dialogs/calendar_dialog.h"
 #include "app/common/dataset_model.h"
@@ -83,20 +85,38 @@ TEST(MessageDialog, InformingKindsShowOneOkAndTheirIcon) {
     }
 }
 
-TEST(MessageDialog, MethodFailureNamesFunctionUnitAndDetail) {
+TEST(MessageDialog, MethodFailureIsASentenceWithTheTechnicalTextBehindDetalhes) {
     app::QtDialogs dialogs;
-    QString text, info;
+    QString text, details, before, after;
+    bool shownBefore = true, shownAfter = false;
     whenModal([&](QWidget* box) {
         auto* mb = qobject_cast<QMessageBox*>(box);
         text = mb->text();
-        info = mb->informativeText();
+        details = mb->detailedText();
+        QPushButton* detalhes = nullptr;
+        for (QPushButton* b : mb->findChildren<QPushButton*>())
+            if (b->text() == "Detalhes") detalhes = b;
+        auto* detail = mb->findChild<QTextEdit*>();
+        shownBefore = detail && detail->isVisible();
+        if (detalhes) {
+            before = detalhes->text();
+            detalhes->click();
+            after = detalhes->text();
+            shownAfter = detail && detail->isVisible();
+        }
         mb->defaultButton()->click();
     });
-    dialogs.showMethodFailure("getPedidos", "Cli_Ped04700", "0001-12", "no such table: VENDAREST");
-    EXPECT_EQ(text, "no such table: VENDAREST");
-    EXPECT_TRUE(info.contains("getPedidos"));
-    EXPECT_TRUE(info.contains("Cli_Ped04700"));
-    EXPECT_TRUE(info.contains("0001-12"));
+    dialogs.showMethodFailure("getPedidos", "Cli_Ped04700", "0001-12",
+                              "no such table: VENDAREST (SELECT * FROM VENDAREST)");
+    EXPECT_EQ(text, "Não foi possível carregar os pedidos do consumidor.");
+    EXPECT_FALSE(text.contains("VENDAREST"));
+    EXPECT_EQ(before, "Detalhes");
+    EXPECT_FALSE(shownBefore) << "the detail is behind the button";
+    EXPECT_TRUE(shownAfter);
+    EXPECT_EQ(after, "Ocultar detalhes");
+    for (const char* part : {"getPedidos", "Cli_Ped04700", "0001-12", "no such table: VENDAREST",
+                             "SELECT * FROM VENDAREST"})
+        EXPECT_TRUE(details.contains(QString::fromUtf8(part))) << part;
 }
 
 TEST(Keypad, TypesDigitsOnlyUpToTheMaximumLength) {
@@ -271,6 +291,17 @@ TEST(TillWindow, F5OpensTheDeskWithTheSixParametersAndLogsTheResult) {
     EXPECT_EQ(seen.params, (platform::VariantArray{"0000000012", "11987654321", "DLV_12",
                                                    "0000000034", "7", "E"}));
     EXPECT_TRUE(logged.startsWith(R"(result: ["VENDA_DELIVERY",null,)")) << logged.toStdString();
+}
+
+TEST(TillWindow, NamesWhatTheStartChecksFoundBeforeTheDeskIsOpened) {
+    app::TillWindow window({"? - ?", "?", "? - ?", "sqlite:x"}, {});
+    window.show();
+    auto* problem = window.findChild<QLabel*>("lblProblema");
+    ASSERT_NE(problem, nullptr);
+    EXPECT_FALSE(problem->isVisible());
+    window.setProblem("A pasta do caixa /srv/caixa não existe.");
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_EQ(problem->text(), "A pasta do caixa /srv/caixa não existe.");
 }
 
 TEST(TillWindow, AFailingDeskCallIsLoggedAndTheButtonWorksAgain) {

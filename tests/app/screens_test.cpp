@@ -8,7 +8,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QKeyEvent>
+#include <QTest>
 
+#include "app/common/field_limit.h"
 #include "app/consumer/consumer_chooser.h"
 #include "app/consumer/consumer_form.h"
 #include "app/consumer/order_history_dialog.h"
@@ -162,6 +165,41 @@ TEST_P(ScreensTest, RegistrationRefusesWithoutNameOrTelephone) {
         }
     }
     EXPECT_EQ(db().query("SELECT COUNT(*) FROM CONSUMIDOR").rows[0][0].asInteger(), 5);
+}
+
+TEST_P(ScreensTest, RegistrationFieldsStopAtTheirColumnWidthInCharacters) {
+    app::ConsumerForm form(db(), request("NOVO"));
+    QLineEdit* nome = form.edit("NMCONSUMIDOR");  // 50 characters
+    // One key per character, as a keyboard sends them (QTest only types ASCII).
+    auto digita = [](QLineEdit* campo, const QString& letra, int vezes) {
+        for (int i = 0; i < vezes; ++i) {
+            QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, letra);
+            QApplication::sendEvent(campo, &tecla);
+        }
+    };
+    digita(nome, QStringLiteral("ç"), 60);
+    EXPECT_EQ(nome->text(), QString(50, QChar(u'ç'))) << "typing stops at the width";
+    nome->clear();
+    const QString rosto = QString::fromUtf8("😀");  // one character, two UTF-16 units
+    digita(nome, rosto, 51);
+    EXPECT_EQ(app::characterCount(nome->text()), 50);
+    // A paste that would pass the width does nothing; digits-only fields stay digits.
+    QLineEdit* rua = form.edit("DSENDECONS");
+    rua->setText(QString(45, QChar('r')));
+    rua->end(false);
+    rua->insert(QStringLiteral("Avenida"));
+    EXPECT_EQ(rua->text(), QString(45, QChar('r')));
+    rua->insert(QStringLiteral("Av."));
+    EXPECT_EQ(app::characterCount(rua->text()), 48);
+    QLineEdit* telefone = form.edit("NRTELECONS");
+    telefone->clear();
+    QTest::keyClicks(telefone, "11a9-8");
+    EXPECT_EQ(telefone->text(), "1198");
+    // What was typed is stored whole.
+    nome->setText(QString(50, QChar(u'ç')));
+    ASSERT_TRUE(form.save()) << form.lastError().toStdString();
+    EXPECT_EQ(db().query("SELECT NMCONSUMIDOR FROM CONSUMIDOR WHERE NRTELECONS = '1198'").rows.at(0)[0].asString(),
+              QString(50, QChar(u'ç')).toStdString());
 }
 
 TEST_P(ScreensTest, NewConsumerGetsTheNextCodeOfTheBranchClientAndTheTillDefaults) {

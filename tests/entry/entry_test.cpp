@@ -229,6 +229,18 @@ TEST_P(Entrada, AnOrderOpensTheScreenOnThatOrderOfItsConsumer) {
     esperaSaida(result, false);
 }
 
+TEST_P(Entrada, AHostTelephoneWrittenWithADashIdentifiesItsConsumer) {
+    // Maria's mobile 11987654321 with its order: 14 characters, one past the mask.
+    Variant result = resultadoDoHost();
+    const bool mostrada = chama(parametros("0000000003", "(11)98765-4321"), result,
+                                [&](desk::TfrmPedido& frm) {
+        EXPECT_EQ(frm.bldNmCons->caption(), "Maria Aparecida dos Santos");
+        EXPECT_EQ(frm.cdsHistoricoVendas.fieldByName("NRVENDAREST").asString(), "0000000003");
+    });
+    EXPECT_TRUE(mostrada);
+    EXPECT_TRUE(host.messages().empty());
+}
+
 TEST_P(Entrada, APrintedOrderOpensWithSearchAndKeypadDisabled) {
     db().execute("UPDATE COMANDAVEN SET IDSTCOMANDA = 'P' WHERE NRVENDAREST = '0000000003'");
     Variant result = resultadoDoHost();

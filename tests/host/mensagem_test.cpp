@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/failure.h"
+#include "platform/db/database.h"
 #include "host/services.h"
 #include "support/scripted_host.h"
 
@@ -61,6 +63,49 @@ TEST_F(MensagemTest, FailureTextIsReportedOnceAndEndsTheCommand) {
     EXPECT_EQ(host.calls[0].name, "MensagemMetodo");
     EXPECT_EQ(host.calls[0].args, (VariantArray{"SetGravaPedido", "Cli_Ped04700", "0001-0000000001",
                                                 "ORA-00942: table or view does not exist"}));
+}
+
+TEST_F(MensagemTest, TheAttendantReadsASentenceAndTheTechnicalTextIsBehindDetalhes) {
+    EXPECT_THROW(host::MensagemMetodo(Variant("no such table: VENDAREST"), true, 0, "getPedidos",
+                                      "Cli_Ped04700", "C1-7-", "002"),
+                 platform::EAbort);
+    EXPECT_EQ(host.messages(),
+              std::vector<std::string>{"Não foi possível carregar os pedidos do consumidor."});
+    EXPECT_EQ(host.details(), std::vector<std::string>{"Função: getPedidos\nUnidade: Cli_Ped04700\n"
+                                                       "Detalhe: C1-7-\n\nno such table: VENDAREST"});
+    // The name as any caller spells it; a function not listed gets the general sentence.
+    EXPECT_EQ(host::failureSentence("SETGRAVAPEDIDO"), "Não foi possível gravar o pedido.");
+    EXPECT_EQ(host::failureSentence("outraFuncao"), "Não foi possível concluir a operação.");
+}
+
+TEST_F(MensagemTest, CaughtFailuresOfTheDataLayerAreSentencesWithTheirTextAsDetail) {
+    struct Caso {
+        std::exception_ptr erro;
+        std::string frase;
+        std::string detalhe;
+    };
+    const Caso casos[] = {
+        {std::make_exception_ptr(platform::db::EDatabaseError("relation \"X\" does not exist (SELECT 1)")),
+         "Ocorreu uma falha no banco de dados; a operação não foi concluída.",
+         "relation \"X\" does not exist (SELECT 1)"},
+        {std::make_exception_ptr(platform::EConvertError("'a' is not a number")),
+         "Ocorreu uma falha nos dados; a operação não foi concluída.", "'a' is not a number"},
+        {std::make_exception_ptr(host::EDetailedFailure("O arquivo X está danificado.", "line 3")),
+         "O arquivo X está danificado.", "line 3"},
+        {std::make_exception_ptr(platform::EAbort()), "A operação foi cancelada.", ""},
+        {std::make_exception_ptr(std::runtime_error("Texto nosso.")), "Texto nosso.", ""},
+    };
+    for (const Caso& c : casos) {
+        host.clear();
+        try {
+            std::rethrow_exception(c.erro);
+        } catch (const std::exception& e) {
+            host::showFailure(e);
+        }
+        ASSERT_EQ(host.count("Mensagem"), 1);
+        EXPECT_EQ(host.callsOf("Mensagem")[0].args, (VariantArray{c.frase, 3, false}));
+        EXPECT_EQ(host.callsOf("Mensagem")[0].details, c.detalhe);
+    }
 }
 
 TEST(MensagemWithoutHost, QuestionIsDeclinedAndFailureStillAborts) {

@@ -132,8 +132,42 @@ TEST(RedactConnectionString, MasksEveryPasswordForm) {
         {"postgres://u@host/db?host=/tmp", "postgres://u@host/db?host=/tmp"},
         {"Provider=X;Password=secret;Data Source=y", "Provider=X;Password=***;Data Source=y"},
         {"sqlite:/tmp/x.db", "sqlite:/tmp/x.db"},
+        // Any scheme, the engines we do not speak included.
+        {"mysql://user:secret@host/db", "mysql://user:***@host/db"},
+        {"mssql://sa:p@ss/w@host:1433/db?x=1", "mssql://sa:***@host:1433/db?x=1"},
+        {"Data Source=h:1521;Password=p@ss;User ID=u", "Data Source=h:1521;Password=***;User ID=u"},
+        {"Driver=x;UID=u;PWD=secret", "Driver=x;UID=u;PWD=***"},
+        {"Driver=x;appwd=1", "Driver=x;appwd=1"},
+        // Malformed URLs.
+        {"oracle://scott:tiger@", "oracle://scott:***@"},
+        {"postgresql://user:secret", "postgresql://user:***"},
+        {"postgresql://user:secret/db", "postgresql://user:***/db"},
+        {"postgresql:/user:secret@host/db", "postgresql:/user:***@host/db"},
+        {"mysql:user:secret@host", "mysql:***@host"},
+        {"user:secret@host/db", "user:***@host/db"},
+        {"://user:secret@host", "://user:***@host"},
+        // No password: hosts, ports and file names stay readable.
+        {"postgresql://host:5432/db", "postgresql://host:5432/db"},
+        {"postgresql://[::1]:5432/db", "postgresql://[::1]:5432/db"},
+        {"mysql://user@host/db", "mysql://user@host/db"},
+        {"sqlite:/tmp/a@b:c.db", "sqlite:/tmp/a@b:c.db"},
+        {"", ""},
     };
     for (const RedactCase& c : cases) EXPECT_EQ(redactConnectionString(c.in), c.out) << c.in;
+}
+
+TEST(RedactConnectionString, AnEngineWeDoNotSpeakIsReportedWithoutItsPassword) {
+    for (const char* cs : {"mysql://user:secret@host/db", "mysql:/user:secret@host/db",
+                           "Provider=X;Password=secret;Data Source=y"}) {
+        Connection c;
+        c.connectionString = cs;
+        try {
+            c.open();
+            ADD_FAILURE() << "opened " << cs;
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(EngineOf, ReadsTheScheme) {

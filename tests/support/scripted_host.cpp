@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/failure.h"
+
 namespace test_support {
 namespace {
 
@@ -66,7 +68,7 @@ Answer ScriptedHost::next(const std::string& operation) {
 }
 
 void ScriptedHost::record(std::string name, VariantArray args) {
-    calls.push_back(Call{std::move(name), std::move(args)});
+    calls.push_back(Call{std::move(name), std::move(args), {}, {}});
 }
 
 std::vector<Call> ScriptedHost::callsOf(const std::string& operation) const {
@@ -85,8 +87,15 @@ std::vector<std::string> ScriptedHost::messages() const {
     std::vector<std::string> texts;
     for (const Call& call : calls) {
         if (call.name == "Mensagem") texts.push_back(call.args[0].asString());
-        if (call.name == "MensagemMetodo") texts.push_back(call.args[3].asString());
+        if (call.name == "MensagemMetodo") texts.push_back(call.sentence);
     }
+    return texts;
+}
+
+std::vector<std::string> ScriptedHost::details() const {
+    std::vector<std::string> texts;
+    for (const Call& call : calls)
+        if (!call.details.empty()) texts.push_back(call.details);
     return texts;
 }
 
@@ -112,6 +121,15 @@ void ScriptedHost::showMethodFailure(const std::string& functionName, const std:
                                      const std::string& detail, const std::string& text) {
     record("MensagemMetodo",
            {Variant(functionName), Variant(unitName), Variant(detail), Variant(text)});
+    calls.back().sentence = host::failureSentence(functionName);
+    calls.back().details = host::methodFailureDetails(functionName, unitName, detail, text);
+}
+
+void ScriptedHost::showFailure(const std::string& sentence, const std::string& details, int kind) {
+    record("Mensagem", {Variant(sentence), Variant(kind), Variant(false)});
+    calls.back().sentence = sentence;
+    calls.back().details = details;
+    next("Mensagem");
 }
 
 // --- IHbq00002

@@ -79,6 +79,10 @@ struct Answer {
 struct Call {
     std::string name;   // the operation: "Mensagem", "MensagemMetodo", "Pesquisa", ...
     VariantArray args;  // its arguments in order; data sets as "dataset:<name>"
+    // A failure dialog: the sentence shown and the detail behind "Detalhes"
+    // (MensagemMetodo, and Mensagem calls that carry a detail).
+    std::string sentence;
+    std::string details;
 };
 
 class ScriptedHost : public host::IDialogs,
@@ -112,14 +116,18 @@ class ScriptedHost : public host::IDialogs,
     std::vector<Call> calls;
     std::vector<Call> callsOf(const std::string& operation) const;
     int count(const std::string& operation) const;
-    // Texts of every Mensagem and MensagemMetodo dialog, in order.
+    // Texts of every Mensagem and MensagemMetodo dialog, in order, as the
+    // attendant reads them (a failure's sentence).
     std::vector<std::string> messages() const;
+    // The details behind "Detalhes" of every dialog that has them, in order.
+    std::vector<std::string> details() const;
     void clear() { calls.clear(); }
 
     // --- IDialogs
     bool showMessage(const std::string& text, int kind, bool defaultYes) override;
     void showMethodFailure(const std::string& functionName, const std::string& unitName,
                            const std::string& detail, const std::string& text) override;
+    void showFailure(const std::string& sentence, const std::string& details, int kind) override;
     // --- IHbq00002
     bool Pesquisa(ClientDataSet& dataSet, const std::string& text2, const std::string& text3,
                   int cor1, int cor2, int cor3, int cor5, int flag) override;

@@ -30,8 +30,17 @@ class IDialogs {
     virtual bool showMessage(const std::string& text, int kind, bool defaultYes) = 0;
     // A data-service failure: the failure text with the function, the unit and
     // the detail (the call's arguments) it came from.
+    // The attendant is shown failureSentence(functionName) (host/failure.h),
+    // with methodFailureDetails(...) behind "Detalhes".
     virtual void showMethodFailure(const std::string& functionName, const std::string& unitName,
                                    const std::string& detail, const std::string& text) = 0;
+    // A failure: a short sentence, with the technical detail behind
+    // "Detalhes" (kinds as showMessage). A host without such a button shows
+    // the sentence.
+    virtual void showFailure(const std::string& sentence, const std::string& details, int kind) {
+        (void)details;
+        showMessage(sentence, kind, false);
+    }
 };
 
 // Arguments of the full payment dialog, in the dialog's order (the number is

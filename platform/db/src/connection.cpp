@@ -135,34 +135,69 @@ std::string percentDecode(const std::string& s) {
     return out;
 }
 
-// Masks every password of a connection string; collects what it masked.
-std::string redact(const std::string& cs, std::vector<std::string>* found) {
-    std::string out = cs;
-    size_t scheme = out.find("://");
-    if (scheme != std::string::npos && engineOf(out) == Engine::PostgreSQL) {
-        size_t start = scheme + 3;
-        size_t query = out.find('?', start);
-        size_t authEnd = query == std::string::npos ? out.size() : query;
-        // The last '@' before the query ends the user part, even when the
-        // password holds an unencoded '/' or '@'.
-        size_t at = authEnd > start ? out.rfind('@', authEnd - 1) : std::string::npos;
-        if (at != std::string::npos && at >= start) {
-            size_t colon = out.find(':', start);
-            if (colon != std::string::npos && colon < at) {
-                if (found) found->push_back(out.substr(colon + 1, at - colon - 1));
-                out.replace(colon + 1, at - colon - 1, "***");
-            }
-        }
+bool allDigits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Masks the password of the user part of a URL-like string, whatever its
+// scheme and also when it is malformed: "scheme://user:pw@host",
+// "scheme:/user:pw@host", "scheme:user:pw@host", "user:pw@host". Without an
+// '@' a "scheme://user:pw" whose text after ':' is no port is masked too.
+void maskUserInfo(std::string& out, std::vector<std::string>* found) {
+    auto mask = [&](size_t from, size_t to) {
+        if (to <= from) return;
+        if (found) found->push_back(out.substr(from, to - from));
+        out.replace(from, to - from, "***");
+    };
+    const size_t query = out.find('?');
+    const size_t authEnd = query == std::string::npos ? out.size() : query;
+    // The last '@' before the query ends the user part, even when the
+    // password holds an unencoded '/' or '@'.
+    const size_t at = authEnd > 0 ? out.rfind('@', authEnd - 1) : std::string::npos;
+    const size_t slashes = out.find("://");
+    size_t start = 0;
+    if (slashes != std::string::npos && slashes < authEnd) {
+        start = slashes + 3;
+    } else if (at != std::string::npos) {
+        // "scheme:/user:pw@host": the part after the scheme's slashes.
+        const size_t colon = out.find(':');
+        if (colon != std::string::npos && colon + 1 < out.size() && out[colon + 1] == '/')
+            start = out.find_first_not_of('/', colon + 1);
     }
-    // "password=..." as a URI parameter or a key/value pair, quoted or not.
-    static const std::regex kv(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'?|[^&;\s]*))",
+    if (at != std::string::npos && at >= start) {
+        const size_t colon = out.find(':', start);
+        if (colon != std::string::npos && colon < at) mask(colon + 1, at);
+        return;
+    }
+    if (slashes == std::string::npos || start > authEnd) return;
+    // No user part: a "host:port" stays, "user:pw" without a host does not.
+    const size_t hostEnd = std::min(out.find('/', start), authEnd);
+    size_t from = start;
+    if (from < out.size() && out[from] == '[') from = out.find(']', from);  // IPv6 literal
+    if (from == std::string::npos || from >= hostEnd) return;
+    const size_t colon = out.find(':', from);
+    if (colon == std::string::npos || colon >= hostEnd) return;
+    if (!allDigits(out.substr(colon + 1, hostEnd - colon - 1))) mask(colon + 1, hostEnd);
+}
+
+// Masks every password of a connection string, whatever its form; collects
+// what it masked.
+std::string redact(const std::string& cs, std::vector<std::string>* found) {
+    // "password=...", "pwd=..." as a URI parameter or a key/value pair,
+    // quoted or not. First, so that an '@' inside such a password is gone
+    // before the user part is looked for.
+    static const std::regex kv(R"((\b(?:password|passwd|pwd)\s*=\s*)('(?:[^'\\]|\\.)*'?|[^&;\s]*))",
                                std::regex::icase);
     if (found) {
-        for (auto it = std::sregex_iterator(out.begin(), out.end(), kv);
+        for (auto it = std::sregex_iterator(cs.begin(), cs.end(), kv);
              it != std::sregex_iterator(); ++it)
             found->push_back((*it)[2].str());
     }
-    return std::regex_replace(out, kv, "$1***");
+    std::string out = std::regex_replace(cs, kv, "$1***");
+    // A file path of the embedded engine holds no password, whatever its characters.
+    if (engineOf(out) != Engine::SQLite || out.find("://") != std::string::npos)
+        maskUserInfo(out, found);
+    return out;
 }
 
 // Engine texts never echo the password, but make sure of it.

@@ -305,6 +305,15 @@ void order(Connection& c, const Order& o) {
                                {"NRPESMESAVEN", int64_t{1}}});
     const std::string ds = std::string(o.agendada ? "ENC_" : "DLV_") + o.numero;
     const bool entrega = std::string(o.retirada) == "N";
+    // A delivery goes to the consumer's registered address, reference included.
+    Variant referencia = kNull;
+    if (entrega) {
+        const auto rs = c.query(
+            "SELECT DSREFERENDECONS FROM CONSUMIDOR WHERE CDCLIENTE = :P_CDCLIENTE AND CDCONSUMIDOR = :P_CDCONSUMIDOR",
+            {platform::db::Parameter::text("P_CDCLIENTE", o.cliente),
+             platform::db::Parameter::text("P_CDCONSUMIDOR", o.consumidor)});
+        if (!rs.rows.empty() && !rs.rows.front()[0].isNull()) referencia = rs.rows.front()[0];
+    }
     insertRow(c, "COMANDAVEN",
               {{"CDFILIAL", F}, {"NRVENDAREST", o.numero}, {"NRCOMANDA", o.numero}, {"CDLOJA", o.loja},
                {"DSCOMANDA", ds}, {"IDSTCOMANDA", o.status}, {"VRACRCOMANDA", o.taxa},
@@ -314,7 +323,7 @@ void order(Connection& c, const Order& o) {
                {"DSENDECONSCOMAN", entrega ? Variant(o.rua) : kNull},
                {"NRENDECONSCOMAN", entrega ? Variant(o.numeroCasa) : kNull},
                {"DSCOMPLENDCOCOM", entrega ? opt(o.complemento) : kNull},
-               {"DSREFENDCONSCOM", kNull}, {"DSBAIRRO", kNull}, {"IDORGCMDVENDA", o.origem},
+               {"DSREFENDCONSCOM", referencia}, {"DSBAIRRO", kNull}, {"IDORGCMDVENDA", o.origem},
                {"IDRETBALLOJA", o.retirada}, {"IDORIGEMPEDQOR", "S"}, {"IDIMPCUPEXP", "2"},
                {"DTHRAGENDADA", o.agendada ? Variant(o.agendadaPara) : kNull},
                {"IDSINCAGENDA", o.agendada ? "N" : "S"}, {"DTENTREGA", kNull},

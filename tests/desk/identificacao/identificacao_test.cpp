@@ -246,6 +246,81 @@ TEST_P(IdentificacaoTest, KeypadTypesAndIdentifies) {
     EXPECT_EQ(texto(tela().bldNmCons), "Ana S.");
 }
 
+TEST_P(IdentificacaoTest, AStoredTelephoneLongerThanTheMaskIsShownWholeAndFound) {
+    db().execute("UPDATE CONSUMIDOR SET NRTELECONS = '551191111000' WHERE CDCONSUMIDOR = '1'");
+    digitaTelefone("1133330001");  // Ana's second telephone
+    confirma();
+    EXPECT_EQ(caixa(), "(55)1191111000");
+    host.clear();
+    confirma();  // the box as it stands identifies her again
+    EXPECT_EQ(host.messages(), std::vector<std::string>{});
+    EXPECT_EQ(texto(tela().bldNmCons), "Ana S.");
+}
+
+TEST_P(IdentificacaoTest, ASecondIdentificationLeavesNothingOfTheFirstConsumer) {
+    ScopedClock relogio(DateTime::fromDateTime(2026, 12, 18, 11, 0, 0));
+    db().execute("UPDATE CONSUMIDOR SET NRENDECONS = '12' WHERE CDCONSUMIDOR = '5'");
+    desk::TfrmPedido& t = tela();
+    auto nadaDoAnterior = [&](const char* caso) {
+        SCOPED_TRACE(caso);
+        EXPECT_EQ(texto(t.lblNrPedido), "");
+        EXPECT_EQ(texto(t.lblDtEntrega), "");
+        EXPECT_EQ(texto(t.lblResidencial), "");
+        EXPECT_EQ(texto(t.lblComercial), "");
+        EXPECT_TRUE(t.imgRetBalc->picture().isNull());
+        EXPECT_TRUE(t.imgComeLocal->picture().isNull());
+        EXPECT_EQ(t.FIdRetBalLoja, "N");
+        EXPECT_FALSE(t.lblNRCONTATOCON->isVisibleTo(&t));
+        EXPECT_FALSE(t.lblMensagemAniversario->isVisibleTo(&t)) << "Ana's birthday notice";
+        EXPECT_EQ(t.dtsMovCaixa->rowCount(), 0);
+        EXPECT_EQ(t.dtsHistoricoVendas->rowCount(), 0);
+        EXPECT_EQ(texto(t.lblValorPedido), "R$0,00");
+        EXPECT_EQ(texto(t.lblMensagemValorTotal), "R$0,00");
+    };
+    // Ana (an order with a contact number, a date, a birthday in December),
+    // then Eva, who has no orders.
+    ASSERT_TRUE(t.ValidaConsumidor("11911110001", "", ""));
+    ASSERT_EQ(texto(t.lblNrPedido), "Encomenda 7");
+    ASSERT_TRUE(t.lblNRCONTATOCON->isVisibleTo(&t));
+    ASSERT_TRUE(t.ValidaConsumidor("11955550000", "", ""));
+    nadaDoAnterior("Eva after Ana");
+    EXPECT_EQ(texto(t.bldNumero), "12") << "Eva's own house number";
+    EXPECT_EQ(texto(t.lblCelular), "11955550000");
+
+    // Bruno's pickup order ticks its box; Eva after him has neither tick.
+    host.script("CriaTelaPed05300", Answer().withSlot(8, Variant("2")));
+    ASSERT_TRUE(t.ValidaConsumidor("11922220000", "", ""));
+    ASSERT_FALSE(t.imgRetBalc->picture().isNull());
+    ASSERT_TRUE(t.ValidaConsumidor("11955550000", "", ""));
+    nadaDoAnterior("Eva after Bruno");
+
+    // An unknown or inactive number after Ana: the message, and nothing of Ana beside it.
+    for (const char* numero : {"11900000000", "11944440000"}) {
+        ASSERT_TRUE(t.ValidaConsumidor("11911110001", "", ""));
+        t.edtTelefone->clear();
+        digitaTelefone(numero);
+        confirma();
+        nadaDoAnterior(numero);
+        EXPECT_EQ(texto(t.bldNmCons), "");
+        EXPECT_EQ(texto(t.bldNumero), "");
+        EXPECT_EQ(texto(t.lblCelular), "");
+        EXPECT_EQ(caixa(), "(" + std::string(numero).substr(0, 2) + ")" + std::string(numero).substr(2));
+    }
+}
+
+TEST_P(IdentificacaoTest, ADataServiceFailureIsAPortugueseSentenceWithTheDetailBehindTheButton) {
+    db().execute("ALTER TABLE ITCOMANDAVEN RENAME TO ITCOMANDAVEN_FORA");
+    digitaTelefone("11911110001");
+    confirma();
+    EXPECT_EQ(host.messages(),
+              std::vector<std::string>{"Não foi possível carregar os pedidos do consumidor."});
+    ASSERT_EQ(host.details().size(), 1u);
+    const std::string detalhes = host.details()[0];
+    for (const char* parte : {"getPedidos", "Cli_Ped04700", "C1-1-", "SELECT"})
+        EXPECT_NE(detalhes.find(parte), std::string::npos) << parte << " in " << detalhes;
+    EXPECT_EQ(texto(tela().bldNmCons), "") << "the identification ended there";
+}
+
 INSTANTIATE_DB_TEST_SUITE_P(IdentificacaoTest);
 
 }  // namespace

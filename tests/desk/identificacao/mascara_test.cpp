@@ -2,6 +2,9 @@
 // check of Enter, and the display texts of the history columns.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -57,6 +60,82 @@ TEST_F(TelefoneTest, TypingMasksAndDropsLettersAndSymbols) {
     QTest::keyClicks(tela.edtTelefone, "76543215");
     EXPECT_EQ(caixa(), "(11)987654321") << "at most 13 characters are typed";
     EXPECT_EQ(tela.edtTelefone->cursorPosition(), 13);
+}
+
+// A key as the X11 platform sends it: Delete carries the DEL control character.
+void tecla(QWidget* w, Qt::Key key, const QString& texto, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, texto);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, texto);
+    QApplication::sendEvent(w, &release);
+}
+
+TEST_F(TelefoneTest, EditingAndNavigationKeysWorkAsInAnyTextBox) {
+    QTest::keyClicks(tela.edtTelefone, "11987654321");
+    tecla(tela.edtTelefone, Qt::Key_Left, {});
+    EXPECT_EQ(tela.edtTelefone->cursorPosition(), 12) << "the arrow moves the caret";
+    tecla(tela.edtTelefone, Qt::Key_Delete, QStringLiteral("\x7f"));
+    EXPECT_EQ(caixa(), "(11)98765432") << "Delete deletes the character after the caret";
+    tecla(tela.edtTelefone, Qt::Key_Home, {});
+    EXPECT_EQ(tela.edtTelefone->cursorPosition(), 0);
+    tecla(tela.edtTelefone, Qt::Key_End, {});
+    EXPECT_EQ(tela.edtTelefone->cursorPosition(), 12);
+
+    // Ctrl+A selects everything; copy, then a typed digit replaces the selection.
+    tecla(tela.edtTelefone, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    EXPECT_EQ(tela.edtTelefone->selectedText(), "(11)98765432");
+    tecla(tela.edtTelefone, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "(11)98765432");
+    QTest::keyClick(tela.edtTelefone, Qt::Key_2);
+    EXPECT_EQ(caixa(), "(2");
+    tecla(tela.edtTelefone, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    tecla(tela.edtTelefone, Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+    EXPECT_EQ(caixa(), "");
+    EXPECT_EQ(QApplication::clipboard()->text(), "(2");
+    EXPECT_TRUE(host.calls.empty()) << "no key here is a command of the screen";
+}
+
+TEST_F(TelefoneTest, PastingKeepsTheDigitsThroughTheMask) {
+    QApplication::clipboard()->setText(QStringLiteral("(11) 99999-0001"));
+    tecla(tela.edtTelefone, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(caixa(), "(11)999990001");
+    tecla(tela.edtTelefone, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    QApplication::clipboard()->setText(QStringLiteral("tel. 55 11 3333-0001"));
+    tecla(tela.edtTelefone, Qt::Key_Insert, {}, Qt::ShiftModifier);
+    EXPECT_EQ(caixa(), "(55)1133330001") << "a pasted number is kept whole";
+}
+
+TEST_F(TelefoneTest, TabAndShiftTabLeaveTheBox) {
+    QApplication::setActiveWindow(&tela);
+    tela.edtTelefone->setFocus();
+    QTest::keyClicks(tela.edtTelefone, "119");
+    tecla(tela.edtTelefone, Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_NE(QApplication::focusWidget(), tela.edtTelefone);
+    EXPECT_EQ(caixa(), "(11)9") << "Tab types nothing";
+    QWidget* depois = QApplication::focusWidget();
+    ASSERT_NE(depois, nullptr);
+    tecla(depois, Qt::Key_Backtab, {}, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), tela.edtTelefone);
+}
+
+TEST_F(TelefoneTest, TextSetByCodeKeepsItsCharactersPastTheMask) {
+    // A host parameter written with a dash, a stored number of 12 digits.
+    const std::pair<const char*, const char*> casos[] = {
+        {"(11)99999-0001", "(11)999990001"},
+        {"551199990001", "(55)1199990001"},
+        {"(11)9876543210", "(11)9876543210"},
+    };
+    for (const auto& [texto, esperado] : casos) {
+        tela.defineTextoTelefone(texto);
+        EXPECT_EQ(caixa(), esperado) << texto;
+    }
+    // Typing still stops at 13 characters; deleting works on the longer text.
+    tela.defineTextoTelefone("(11)98765432");
+    QTest::keyClicks(tela.edtTelefone, "109");
+    EXPECT_EQ(caixa(), "(11)987654321");
+    tela.defineTextoTelefone("551199990001");
+    QTest::keyClick(tela.edtTelefone, Qt::Key_Backspace);
+    EXPECT_EQ(caixa(), "(55)119999000");
 }
 
 TEST_F(TelefoneTest, EnterWithoutAreaCodeWarnsAndEmptiesTheBox) {

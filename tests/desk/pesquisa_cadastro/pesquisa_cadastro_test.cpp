@@ -109,7 +109,7 @@ TEST_P(PesquisaTest, NewConsumerWithASharedNumberOpensTheChooser) {
     host.script("CriaTelaPed04900", Answer().withText("11922220000"));
     host.script("CriaTelaPed05300", Answer());
     tela().sbtNovoConsClick();
-    EXPECT_EQ(host.messages(), std::vector<std::string>{"Operation aborted"});
+    EXPECT_EQ(host.messages(), std::vector<std::string>{"A operação foi cancelada."});
     EXPECT_FALSE(tela().FEditandoConsumidor);
 }
 

@@ -85,7 +85,10 @@ TEST(Frame, HasTheScreenSizeAndEveryCaption) {
                              "panRecebimento", "edtDataEncomenda", "edtHoraEncomenda", "blbOk",
                              "blbSair"})
         EXPECT_NE(frm.findChild<QWidget*>(name), nullptr) << name;
-    EXPECT_EQ(frm.findChild<QLineEdit*>("edtTelefone")->maxLength(), 13);
+    // 13 characters are typed (the key filter); a box maximum would also cut
+    // a longer number that code puts into it.
+    EXPECT_EQ(frm.findChild<QLineEdit*>("edtTelefone")->maxLength(), 32767);
+    EXPECT_NE(frm.findChild<QLineEdit*>("edtTelefone")->validator(), nullptr);
     EXPECT_EQ(frm.dxfTelefone->toolTip(), "Digitar Telefone");
     EXPECT_EQ(frm.dxfPesqCons->toolTip(), "Pesquisar Consumidor");
     EXPECT_FALSE(frm.imgMarcado->picture().isNull());
