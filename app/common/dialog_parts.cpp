@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
 
 namespace app {
@@ -29,9 +30,23 @@ QDialogButtonBox* makeOkCancelButtons(QDialog* dialog) {
 }
 
 void showOkMessage(QMessageBox::Icon icon, const QString& title, const QString& text,
-                   QWidget* parent) {
+                   QWidget* parent, const QString& details) {
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    execWithDetails(box, details);
+}
+
+void execWithDetails(QMessageBox& box, const QString& details) {
+    QPushButton* more = details.isEmpty()
+                            ? nullptr
+                            : box.addButton(QStringLiteral("Detalhes"), QMessageBox::HelpRole);
+    box.exec();
+    if (!more || box.clickedButton() != more) return;
+    // Any button closes a message box: it opens again with the details shown.
+    box.removeButton(more);
+    box.setInformativeText(details);
     box.exec();
 }
 

@@ -19,8 +19,12 @@ QTableView* makePickList(QAbstractItemModel* model, const QString& objectName, Q
 // "OK" accepts the dialog, "Cancelar" rejects it.
 QDialogButtonBox* makeOkCancelButtons(QDialog* dialog);
 
-// A modal message with one "OK" button.
+// A modal message with one "OK" button; with details, a "Detalhes" button too.
 void showOkMessage(QMessageBox::Icon icon, const QString& title, const QString& text,
-                   QWidget* parent);
+                   QWidget* parent, const QString& details = {});
+
+// Runs a message box that has its buttons. With details, a "Detalhes" button
+// shows them in the box, which then stays open until another button.
+void execWithDetails(QMessageBox& box, const QString& details);
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/dialogs/message_dialogs.h"
 
+#include "app/common/dialog_parts.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,7 +42,7 @@ bool QtDialogs::showMessage(const std::string& text, int kind, bool defaultYes) 
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    box.exec();
+    execWithDetails(box, detailsFor ? detailsFor(box.text()) : QString());
     return true;
 }
 
