@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/consumer/consumer_by_phone.h"
 #include "app/till/demo_setup.h"
 #include "app/till/desk_module.h"
 #include "app/dialogs/message_dialogs.h"
 #include "app/till/qt_host.h"
 #include "app/till/result_log.h"
 #include "modal.h"
+#include "schema/demo.h"
 
 namespace {
 
@@ -70,6 +73,19 @@ TEST_F(DeskCallTest, TwoCallsInARowEachOpenAFreshDesk) {
             openDesk(kNoParams, [](QWidget* desk) { QTest::keyClick(desk, Qt::Key_Escape); });
         EXPECT_EQ(app::formatResult(result), kExitLine) << "call " << call;
     }
+}
+
+// What the till window does with a call: the telephone, and the consumer
+// when exactly one has the number, so that the desk opens identified.
+TEST_F(DeskCallTest, ACallersTelephoneAndItsOnlyConsumerOpenTheDeskIdentified) {
+    const app::PhoneMatch match = app::consumerByPhone(db, schema::kDemoFilial, "11987654321");
+    ASSERT_EQ(match.count, 1);
+    QString name;
+    openDesk({"", "11987654321", "", "", match.cdConsumidor, ""}, [&](QWidget* desk) {
+        name = desk->findChild<QLabel*>("bldNmCons")->text();
+        QTest::keyClick(desk, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(name.contains("Maria")) << name.toStdString();
 }
 
 }  // namespace

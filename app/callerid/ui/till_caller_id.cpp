@@ -19,9 +19,10 @@ TillCallerId::TillCallerId(TillWindow& window, std::unique_ptr<callerid::CallerI
 
     connect(source_.get(), &callerid::CallerIdSource::callReceived, this, &TillCallerId::takeCall);
     connect(source_.get(), &callerid::CallerIdSource::stateChanged, this,
-            [this](callerid::CallerIdSource::State, const QString& text) {
+            [this](callerid::CallerIdSource::State state, const QString& text) {
                 status_->setText(text);
-                if (!source_->detail().isEmpty())
+                using State = callerid::CallerIdSource::State;
+                if (state == State::Reconnecting || state == State::Failed)
                     qCInfo(callerid::lcCallerId).noquote() << text << "-" << source_->detail();
             });
     connect(panel_, &CallPanel::openRequested, &window, &TillWindow::openDeskOn);

@@ -319,6 +319,7 @@ void PrinterSettingsDialog::addPrinter() {
     storeForm();
     PrinterSettings p;
     p.name = freeName(printers_);
+    p.fileFormat = devices::FileFormat::Text;  // a file sink a person can read
     printers_.push_back(p);
     list_->addItem(qs(p.name));
     list_->setCurrentRow(list_->count() - 1);
