@@ -54,6 +54,8 @@ CallPanel::CallPanel(QWidget* parent) : QWidget(parent) {
     recent_->setUniformRowHeights(true);
     recent_->setMaximumHeight(120);
     recent_->header()->setStretchLastSection(true);
+    recent_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    recent_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     auto* recentLabel = new QLabel(QStringLiteral("Chamadas re&centes (Enter abre o pedido):"), this);
     recentLabel->setBuddy(recent_);
 
