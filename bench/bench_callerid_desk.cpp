@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -24,12 +23,9 @@
 #include "app/callerid/line_source.h"
 #include "app/callerid/ui/till_caller_id.h"
 #include "app/consumer/consumer_by_phone.h"
-#include "app/dialogs/message_dialogs.h"
-#include "app/till/demo_setup.h"
-#include "app/till/desk_module.h"
-#include "app/till/qt_host.h"
 #include "app/till/till_window.h"
 #include "schema/demo.h"
+#include "support/demo_host.h"
 
 namespace {
 
@@ -40,18 +36,7 @@ constexpr const char* kNumber = "11987654321";
 // The reference host with the demo till, built once.
 struct Till {
     Till() {
-        const std::string connection = "sqlite:" + folder.filePath("desk.db").toStdString();
-        qputenv("DESK_DB_URL", QByteArray::fromStdString(connection));
-        db.connectionString = connection;
-        db.open();
-        auto quiet = [](int, int, const std::string&) {};
-        app::createDemoDatabase(db, quiet);
-        app::writeDemoTillFiles(db, folder.path().toStdString(), quiet);
-        qtHost.log = [](const std::string&) {};
-        services = app::servicesOf(qtHost, dialogs);
-        host::installHostServices(&services);
-        module.load(DESK_MODULE_FILE, {}, &services);
-
+        demo.qtHost.log = [](const std::string&) {};
         callerid::LineSettings line;
         line.port = 0;
         callerid::SourceTiming timing;
@@ -59,7 +44,7 @@ struct Till {
         auto source = std::make_unique<callerid::LineCallerIdSource>(line, timing);
         lineSource = source.get();
         callerId = new app::TillCallerId(window, std::move(source), [this](const QString& digits) {
-            return app::consumerByPhone(db, schema::kDemoFilial, digits.toStdString());
+            return app::consumerByPhone(demo.db, schema::kDemoFilial, digits.toStdString());
         });
         callerId->start();
         window.show();
@@ -94,17 +79,10 @@ struct Till {
         return shown;
     }
 
-    QTemporaryDir folder;
-    platform::db::Connection db;
-    app::QtDialogs dialogs;
-    app::QtHost qtHost{db, folder.path().toStdString()};
-    host::HostServices services;
-    app::DeskModule module;
+    test_support::DemoHost demo{DESK_MODULE_FILE};
     app::TillWindow window{{"0001", "001", "0001", "demo"},
                            [this](const platform::VariantArray& params) {
-                               platform::Variant result = platform::Variant::array(11);
-                               module.openDesk(params, static_cast<int>(params.size()) - 1, result);
-                               return result;
+                               return demo.openDesk(params);
                            }};
     callerid::LineCallerIdSource* lineSource = nullptr;
     app::TillCallerId* callerId = nullptr;
@@ -146,7 +124,7 @@ void BM_CallToIdentifiedDesk(benchmark::State& state) {
 }
 
 void BM_DeskOpenedOnTheNumberAndConsumer(benchmark::State& state) {
-    const app::PhoneMatch match = app::consumerByPhone(till->db, schema::kDemoFilial, kNumber);
+    const app::PhoneMatch match = app::consumerByPhone(till->demo.db, schema::kDemoFilial, kNumber);
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const Clock::time_point shown = till->untilIdentifiedDesk([&] {
@@ -177,6 +155,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     till = nullptr;
-    host::installHostServices(nullptr);
     return 0;
 }
