@@ -407,7 +407,7 @@ void PrinterSettingsDialog::printTestPage() {
             devices::Printer printer(p);
             printer.print(printer.textJob(page));
         }))
-        setSituation(QStringLiteral("Página de teste enviada para %1.").arg(qs(p.describe())));
+        setSituation(QStringLiteral("Página de teste enviada para a impressora %1.").arg(qs(p.name)));
 }
 
 void PrinterSettingsDialog::testDrawer() {

@@ -23,7 +23,8 @@ class QStackedWidget;
 namespace app {
 
 // The test page: the printer's name, port, kind and channel, the moment, and
-// the letters of Portuguese to check the code page; lines of 38 columns.
+// the letters of Portuguese to check the code page; lines of 38 columns, but
+// for a long channel, which wraps on the paper.
 std::string testPageText(const devices::PrinterSettings& printer, const QDateTime& when);
 
 class PrinterSettingsDialog : public QDialog {
