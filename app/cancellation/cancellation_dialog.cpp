@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+
+#include "app/common/dialog_parts.h"
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -175,7 +177,7 @@ void CancellationDialog::confirm() {
         notice_->setText(QString::fromUtf8(e.what()));
         return;
     } catch (const std::exception& e) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Cancelar produtos"),
+        DetailsMessageBox box(QMessageBox::Critical, QStringLiteral("Cancelar produtos"),
                         QStringLiteral("Não foi possível cancelar os produtos. Nada foi cancelado."),
                         QMessageBox::Ok, this);
         box.setDetailedText(QString::fromUtf8(e.what()));

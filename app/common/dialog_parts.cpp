@@ -1,8 +1,10 @@
 #include "app/common/dialog_parts.h"
 
 #include <QDialog>
+#include <QTextEdit>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
 
 namespace app {
@@ -29,10 +31,32 @@ QDialogButtonBox* makeOkCancelButtons(QDialog* dialog) {
 }
 
 void showOkMessage(QMessageBox::Icon icon, const QString& title, const QString& text,
-                   QWidget* parent) {
-    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+                   QWidget* parent, const QString& details) {
+    DetailsMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
+}
+
+void DetailsMessageBox::showEvent(QShowEvent* event) {
+    // Qt adds its detail button while showing: relabel and follow it after that.
+    QMessageBox::showEvent(event);
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b == defaultButton() || buttonRole(b) != QMessageBox::ActionRole) continue;
+        relabel(b);
+        if (!b->property("relabelled").toBool()) {
+            b->setProperty("relabelled", true);
+            connect(b, &QPushButton::clicked, this, [this, b] { relabel(b); });
+        }
+    }
+}
+
+void DetailsMessageBox::relabel(QPushButton* b) {
+    auto* text = findChild<QTextEdit*>();
+    b->setText(text && text->isVisible() ? QStringLiteral("Ocultar detalhes")
+                                          : QStringLiteral("Detalhes"));
 }
 
 }  // namespace app

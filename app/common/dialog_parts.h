@@ -19,8 +19,21 @@ QTableView* makePickList(QAbstractItemModel* model, const QString& objectName, Q
 // "OK" accepts the dialog, "Cancelar" rejects it.
 QDialogButtonBox* makeOkCancelButtons(QDialog* dialog);
 
-// A modal message with one "OK" button.
+// A modal message with one "OK" button; with details, a "Detalhes" button too.
 void showOkMessage(QMessageBox::Icon icon, const QString& title, const QString& text,
-                   QWidget* parent);
+                   QWidget* parent, const QString& details = {});
+
+// A message box whose detailed text (setDetailedText) sits behind a button
+// labelled "Detalhes" ("Ocultar detalhes" while shown).
+class DetailsMessageBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void relabel(QPushButton* button);
+};
 
 }  // namespace app

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTextEdit>
 
+#include "app/common/dialog_parts.h"
 #include "host/failure.h"
 
 namespace app {
@@ -16,7 +16,9 @@ QWidget* dialogParent() {
 
 bool QtDialogs::showMessage(const std::string& text, int kind, bool defaultYes) {
     if (kind != 1) {
-        showFailure(text, {}, kind);  // one "OK"; no detail, so no "Detalhes"
+        // One "OK"; a device failure the host knows more of gets "Detalhes".
+        const QString details = detailsFor ? detailsFor(QString::fromStdString(text)) : QString();
+        showFailure(text, details.toStdString(), kind);
         return true;
     }
     QMessageBox box(dialogParent());
@@ -37,38 +39,9 @@ void QtDialogs::showMethodFailure(const std::string& functionName, const std::st
                 host::methodFailureDetails(functionName, unitName, detail, text), 3);
 }
 
-namespace {
-
-// A message box whose detail button reads "Detalhes" / "Ocultar detalhes".
-class FailureBox : public QMessageBox {
-  public:
-    using QMessageBox::QMessageBox;
-
-  protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        for (QPushButton* b : findChildren<QPushButton*>()) {
-            if (b == defaultButton()) continue;  // the detail button is the box's other one
-            relabel(b);
-            if (!b->property("relabelled").toBool()) {
-                b->setProperty("relabelled", true);
-                connect(b, &QPushButton::clicked, this, [this, b] { relabel(b); });
-            }
-        }
-    }
-
-  private:
-    void relabel(QPushButton* b) {
-        auto* text = findChild<QTextEdit*>();
-        b->setText(text && text->isVisible() ? QStringLiteral("Ocultar detalhes")
-                                              : QStringLiteral("Detalhes"));
-    }
-};
-
-}  // namespace
 
 void QtDialogs::showFailure(const std::string& sentence, const std::string& details, int kind) {
-    FailureBox box(dialogParent());
+    DetailsMessageBox box(dialogParent());
     switch (kind) {
         case 2:
             box.setIcon(QMessageBox::Warning);
@@ -83,10 +56,10 @@ void QtDialogs::showFailure(const std::string& sentence, const std::string& deta
             box.setWindowTitle(QStringLiteral("Aviso"));
     }
     box.setText(QString::fromStdString(sentence));
-    if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
     box.exec();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Message dialogs of the reference host, with the Portuguese button texts.
 #include <QString>
+#include <functional>
 
 #include "host/services.h"
 
@@ -13,6 +14,10 @@ QWidget* dialogParent();
 
 class QtDialogs : public host::IDialogs {
   public:
+    // The technical detail behind a message text, shown under "Detalhes"
+    // (a device failure the host raised); empty: none.
+    std::function<QString(const QString& text)> detailsFor;
+
     bool showMessage(const std::string& text, int kind, bool defaultYes) override;
     void showMethodFailure(const std::string& functionName, const std::string& unitName,
                            const std::string& detail, const std::string& text) override;

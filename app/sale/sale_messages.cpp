@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/common/dialog_parts.h"
 #include "host/services.h"
 
 namespace app {
@@ -16,21 +17,13 @@ void warnSale(const QString& text) { host::dialogs().showMessage(text.toStdStrin
 void refuseSale(const QString& text) { host::dialogs().showMessage(text.toStdString(), 3, false); }
 
 void failSale(QWidget* parent, const QString& text, const QString& details) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Venda"), text, QMessageBox::NoButton,
+    DetailsMessageBox box(QMessageBox::Critical, QStringLiteral("Venda"), text, QMessageBox::NoButton,
                     parent);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    QPushButton* more = details.isEmpty()
-                            ? nullptr
-                            : box.addButton(QStringLiteral("Detalhes"), QMessageBox::HelpRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
-    if (more && box.clickedButton() == more) {
-        // Shown once more with the details in place of the button.
-        box.removeButton(more);
-        box.setInformativeText(details);
-        box.exec();
-    }
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/till/demo_setup.h"
 
+#include "app/till/demo_devices.h"
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -129,8 +131,9 @@ void writeDemoTillFiles(platform::db::Connection& db, const std::string& program
     add("IDTIPOGAVETA", FieldType::String, Variant("0"));
     add("ctCancItemGen", FieldType::Integer, Variant(kDemoCancelAccessCode));
     add("SISTEMAQORSAT", FieldType::Boolean, Variant(false));
-    add("IDTIPOIMPNF3", FieldType::String, Variant("0"));
-    add("CDPORTIMPNF3", FieldType::String, Variant(""));
+    // The demo printer of the host's settings answers to this port and kind.
+    add("IDTIPOIMPNF3", FieldType::String, Variant(kDemoPrinterKind));
+    add("CDPORTIMPNF3", FieldType::String, Variant(kDemoPrinterPort));
     add("IDVERGAVETANFIS", FieldType::String, Variant("N"));
     add("IDZERAPEDDLVMEN", FieldType::String, Variant("N"));
     add("IDTRATTAXAENTR", FieldType::String, Variant("N"));

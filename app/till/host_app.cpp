@@ -4,12 +4,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QTimer>
 #include <filesystem>
 #include <iostream>
 
+#include "app/callerid/caller_id_settings.h"
+#include "app/callerid/ui/till_caller_id.h"
+#include "app/consumer/consumer_by_phone.h"
+#include "app/devices/ui/printer_settings_dialog.h"
+#include "app/till/demo_devices.h"
 #include "app/till/demo_setup.h"
 #include "app/till/desk_module.h"
 #include "app/till/host_settings.h"
@@ -170,6 +177,15 @@ int runHost(int argc, char** argv) {
     if (!settings.existed) {
         try {
             firstStart(settings, connection, programFolder);
+            // The demo printer's receipts go where the embedded database goes:
+            // beside a settings file given on the command line, else the
+            // user's data folder.
+            const QString dataFolder = options->settingsFile.isEmpty()
+                                           ? QDir(QStandardPaths::writableLocation(
+                                                      QStandardPaths::GenericDataLocation))
+                                                 .filePath(QStringLiteral("desk-host"))
+                                           : QFileInfo(settings.file).absolutePath();
+            writeDemoDeviceSettings(settings.file, dataFolder);
         } catch (const std::exception& e) {
             fail(QStringLiteral("The demo till could not be prepared: %1")
                      .arg(QString::fromUtf8(e.what())));
@@ -183,6 +199,11 @@ int runHost(int argc, char** argv) {
     QtDialogs dialogs;
     QtHost qtHost(db, programFolder.toStdString());
     qtHost.till = readTillContext(programFolder);
+    {
+        QSettings ini(settings.file, QSettings::IniFormat);
+        qtHost.loadPrinters(ini);
+    }
+    dialogs.detailsFor = [&qtHost](const QString& text) { return qtHost.deviceFailureDetail(text); };
     host::HostServices services = servicesOf(qtHost, dialogs);
     host::installHostServices(&services);
 
@@ -214,6 +235,24 @@ int runHost(int argc, char** argv) {
                       });
     window.setProblem(problems.join(QLatin1Char('\n')));
     window.setParams(options->params);
+    window.addTool(QStringLiteral("&Impressoras…"), QStringLiteral("btnImpressoras"), [&] {
+        PrinterSettingsDialog dialog(settings.file, &window);
+        dialog.onSaved = [&qtHost](const std::vector<devices::PrinterSettings>& printers) {
+            qtHost.setPrinters(devices::PrinterRegistry(printers));
+        };
+        dialog.exec();
+    });
+    // Caller ID, when the settings choose a source; the window owns it.
+    {
+        QSettings ini(settings.file, QSettings::IniFormat);
+        if (auto source = callerid::createCallerIdSource(callerid::CallerIdSettings::load(ini))) {
+            auto* callerId = new TillCallerId(
+                window, std::move(source), [&db, &qtHost](const QString& digits) {
+                    return consumerByPhone(db, qtHost.till.cdFilial, digits.toStdString());
+                });
+            callerId->start();
+        }
+    }
     QObject::connect(&window, &TillWindow::deskClosed, &window, [&](const QString& line) {
         std::cout << line.toStdString() << std::endl;
         if (options->quitAfterDesk) QTimer::singleShot(0, &application, &QApplication::quit);

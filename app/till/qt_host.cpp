@@ -43,7 +43,41 @@ host::HostServices servicesOf(QtHost& qtHost, host::IDialogs& dialogs) {
 }
 
 QtHost::QtHost(platform::db::Connection& db, std::string programFolder)
-    : db_(db), programFolder_(std::move(programFolder)) {}
+    : db_(db), programFolder_(std::move(programFolder)) {
+    setPrinters({});
+}
+
+void QtHost::setPrinters(devices::PrinterRegistry registry) {
+    printers_ = std::make_unique<devices::PrinterServices>(
+        std::move(registry), [this](const std::string& line) { writeLog(line); });
+    printerSettingsError_.reset();
+}
+
+void QtHost::loadPrinters(QSettings& settings) {
+    try {
+        setPrinters(devices::PrinterRegistry::fromSettings(settings));
+    } catch (const devices::DeviceError& e) {
+        setPrinters({});
+        printerSettingsError_ = e;
+        writeLog(std::string("printers: ") + e.what() + " (" + e.detail() + ")");
+    }
+}
+
+QString QtHost::deviceFailureDetail(const QString& message) const {
+    if (!lastPrinterFailure_ || message.toStdString() != lastPrinterFailure_->what()) return {};
+    return QString::fromStdString(lastPrinterFailure_->detail());
+}
+
+template <typename Work>
+auto QtHost::printerCall(Work&& work) {
+    try {
+        if (printerSettingsError_) throw *printerSettingsError_;
+        return work(*printers_);
+    } catch (const devices::DeviceError& e) {
+        lastPrinterFailure_ = e;
+        throw;
+    }
+}
 
 void QtHost::writeLog(const std::string& line) {
     if (log)
@@ -144,13 +178,17 @@ void QtHost::LogControleAcess(const std::string& cdFilial, const std::string& cd
              nrVendaRest + " " + nrComanda + " " + dsComanda);
 }
 
-int QtHost::VerificaStatusGaveta(const std::string&, const std::string&) {
-    return 0;  // no drawer: never open
+int QtHost::VerificaStatusGaveta(const std::string& printerKind, const std::string& printerPort) {
+    return printerCall([&](devices::PrinterServices& printers) {
+        return printers.VerificaStatusGaveta(printerKind, printerPort);
+    });
 }
 
 void QtHost::ImprimePadrao(const std::string& printerPort, const std::string& printerKind,
                            const std::string& text) {
-    writeLog("printer " + printerKind + "@" + printerPort + ":\n" + text);
+    printerCall([&](devices::PrinterServices& printers) {
+        printers.ImprimePadrao(printerPort, printerKind, text);
+    });
 }
 
 void QtHost::AtuSaldoExtCons(const std::string& cdFilial, const std::string& cdCliente,
@@ -160,15 +198,26 @@ void QtHost::AtuSaldoExtCons(const std::string& cdFilial, const std::string& cdC
 
 // --- IHbq00001
 
-void QtHost::Estado_Gaveta_Imp(const std::string&, std::string& status) {
-    status = "00";  // no fiscal printer attached
+void QtHost::Estado_Gaveta_Imp(const std::string& idEsquema, std::string& status) {
+    printerCall([&](devices::PrinterServices& printers) {
+        printers.Estado_Gaveta_Imp(idEsquema, status);
+    });
 }
 
-void QtHost::ImprimeCupomTef(ClientDataSet&, int, const Variant&, int, const std::string&,
-                             const std::string&, const std::string&, int, int,
+// The third value carries the card-transaction text to print; the reference
+// host has no card terminal of its own to print from.
+void QtHost::ImprimeCupomTef(ClientDataSet&, int, const Variant& value3, int, const std::string&,
+                             const std::string&, const std::string& printerPort, int, int,
                              const std::string& operation, int rowCount, const std::string&) {
-    writeLog("card receipt " + operation + " (" + std::to_string(rowCount) +
-             " payments): no card terminal in the reference host");
+    const std::string text = value3.isText() ? value3.asString() : std::string();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        writeLog("ImprimeCupomTef " + operation + " (" + std::to_string(rowCount) +
+                 " payments): nothing to print; no card terminal in the reference host");
+        return;
+    }
+    printerCall([&](devices::PrinterServices& printers) {
+        printers.ImprimeCupomTef(printerPort, operation, text);
+    });
 }
 
 // --- IHbq00004

@@ -3,11 +3,18 @@
 // devices the reference host has none of say so and answer "nothing done".
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/access/access_check.h"
+#include "devices/device_error.h"
+#include "devices/printer_services.h"
+
 #include "host/services.h"
 #include "platform/db/database.h"
+
+class QSettings;
 
 namespace app {
 
@@ -38,6 +45,15 @@ class QtHost : public host::IHbq00002,
     access::AccessCheckOptions accessOptions;
     // Writes one line of the host's log (standard output).
     std::function<void(const std::string&)> log;
+
+    // The printers of the "printers" group of the host's settings file
+    // (docs/devices.md). A group that cannot be read leaves none, and every
+    // printer service then fails with that reason.
+    void loadPrinters(QSettings& settings);
+    void setPrinters(devices::PrinterRegistry registry);
+    // The detail of the last printer failure whose sentence is `message`,
+    // for the message dialog's "Detalhes"; empty when there is none.
+    QString deviceFailureDetail(const QString& message) const;
 
     // --- IHbq00002
     bool Pesquisa(ClientDataSet& dataSet, const std::string& text2, const std::string& text3,
@@ -87,6 +103,9 @@ class QtHost : public host::IHbq00002,
     std::string programFolder() override { return programFolder_; }
 
   private:
+    // Runs a printer service; a DeviceError is kept for "Detalhes" and passed on.
+    template <typename Work>
+    auto printerCall(Work&& work);
     void notAvailable(const QString& what);
     void writeLog(const std::string& line);
     platform::db::Connection& connection();  // connects on first use
@@ -98,6 +117,9 @@ class QtHost : public host::IHbq00002,
     bool accessTablesReady_ = false;
     // The last access granted; the cancellation screen takes it once.
     access::AccessGrant grant_;
+    std::unique_ptr<devices::PrinterServices> printers_;
+    std::optional<devices::DeviceError> printerSettingsError_;
+    std::optional<devices::DeviceError> lastPrinterFailure_;
 };
 
 // The services a host installs: these dialogs, and the screens, devices and

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,6 +60,11 @@ TillWindow::TillWindow(const TillInfo& info, OpenDesk openDesk, QWidget* parent)
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, &TillWindow::openDesk);
     layout->addWidget(open_);
+    tools_ = new QHBoxLayout;
+    tools_->addStretch(1);
+    layout->addLayout(tools_);
+    panels_ = new QVBoxLayout;
+    layout->addLayout(panels_);
 
     log_ = new QPlainTextEdit(central);
     log_->setReadOnly(true);
@@ -86,10 +92,28 @@ void TillWindow::setProblem(const QString& problem) {
     problem_->setVisible(!problem.isEmpty());
 }
 
+QPushButton* TillWindow::addTool(const QString& text, const QString& objectName,
+                                 std::function<void()> action) {
+    auto* button = new QPushButton(text, centralWidget());
+    button->setObjectName(objectName);
+    connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    tools_->insertWidget(tools_->count() - 1, button);
+    return button;
+}
+
+void TillWindow::addPanel(QWidget* panel) { panels_->addWidget(panel); }
+
+void TillWindow::openDeskOn(const QString& telephone, const QString& cdConsumidor) {
+    if (running_) return;
+    setParams({QString(), telephone, QString(), QString(), cdConsumidor, QString()});
+    openDesk();
+}
+
 void TillWindow::openDesk() {
     if (running_) return;  // one desk at a time
     running_ = true;
     open_->setEnabled(false);
+    emit deskOpened();
     QString line;
     try {
         const platform::Variant result = openDesk_(params());

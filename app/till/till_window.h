@@ -7,10 +7,12 @@
 
 #include "platform/data/variant.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace app {
 
@@ -27,8 +29,19 @@ class TillWindow : public QMainWindow {
 
     void setParams(const std::array<QString, 6>& params);
     platform::VariantArray params() const;
-    // Opens the desk with the fields' parameters; emits deskClosed afterwards.
+    // Opens the desk with the fields' parameters; emits deskOpened before and
+    // deskClosed afterwards.
     void openDesk();
+    // Opens the desk on a caller's telephone (and the consumer, when the host
+    // knows exactly one with it): the other parameters are cleared.
+    void openDeskOn(const QString& telephone, const QString& cdConsumidor = {});
+    bool deskOpen() const { return running_; }
+    // A button of the till's tool row ("Impressoras…"); Alt and the marked
+    // letter press it.
+    QPushButton* addTool(const QString& text, const QString& objectName,
+                         std::function<void()> action);
+    // A panel of a device (caller ID) between the buttons and the log.
+    void addPanel(QWidget* panel);
     void appendLog(const QString& line);
     // What the start checks found wrong, shown in red above the parameters
     // (empty: nothing shown).
@@ -37,6 +50,7 @@ class TillWindow : public QMainWindow {
     QLineEdit* paramEdit(int i) const { return edits_.at(static_cast<size_t>(i)); }
 
   signals:
+    void deskOpened();
     void deskClosed(const QString& resultLine);
 
   private:
@@ -45,6 +59,8 @@ class TillWindow : public QMainWindow {
     QPushButton* open_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
     QLabel* problem_ = nullptr;
+    QHBoxLayout* tools_ = nullptr;
+    QVBoxLayout* panels_ = nullptr;
     bool running_ = false;
 };
 

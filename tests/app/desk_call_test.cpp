@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 
-#include "app/till/demo_setup.h"
-#include "app/till/desk_module.h"
-#include "app/dialogs/message_dialogs.h"
-#include "app/till/qt_host.h"
+#include "app/consumer/consumer_by_phone.h"
 #include "app/till/result_log.h"
 #include "modal.h"
+#include "schema/demo.h"
+#include "support/demo_host.h"
 
 namespace {
 
@@ -20,35 +19,14 @@ using platform::VariantArray;
 
 class DeskCallTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        const std::string connection = "sqlite:" + folder.filePath("desk.db").toStdString();
-        qputenv("DESK_DB_URL", QByteArray::fromStdString(connection));
-        db.connectionString = connection;
-        db.open();
-        auto quiet = [](int, int, const std::string&) {};
-        app::createDemoDatabase(db, quiet);
-        app::writeDemoTillFiles(db, folder.path().toStdString(), quiet);
-        services = app::servicesOf(qtHost, dialogs);
-        host::installHostServices(&services);
-        module.load(DESK_MODULE_FILE, {}, &services);
-    }
-    void TearDown() override { host::installHostServices(nullptr); }
-
     // Opens the desk with the parameters; `onDesk` acts on the shown screen.
     Variant openDesk(const VariantArray& params, std::function<void(QWidget*)> onDesk) {
         app_test::whenModal(std::move(onDesk));
-        Variant result = Variant::array(11);
-        module.openDesk(params, static_cast<int>(params.size()) - 1, result);
-        return result;
+        return demo.openDesk(params);
     }
 
-    QTemporaryDir folder;
-    platform::db::Connection db;
-    app::QtDialogs dialogs;
-    app::QtHost qtHost{db, folder.path().toStdString()};
-    host::HostServices services;
-    app::DeskModule module;
+    test_support::DemoHost demo{DESK_MODULE_FILE};
+    platform::db::Connection& db = demo.db;
 };
 
 const VariantArray kNoParams = {"", "", "", "", "", ""};
@@ -70,6 +48,19 @@ TEST_F(DeskCallTest, TwoCallsInARowEachOpenAFreshDesk) {
             openDesk(kNoParams, [](QWidget* desk) { QTest::keyClick(desk, Qt::Key_Escape); });
         EXPECT_EQ(app::formatResult(result), kExitLine) << "call " << call;
     }
+}
+
+// What the till window does with a call: the telephone, and the consumer
+// when exactly one has the number, so that the desk opens identified.
+TEST_F(DeskCallTest, ACallersTelephoneAndItsOnlyConsumerOpenTheDeskIdentified) {
+    const app::PhoneMatch match = app::consumerByPhone(db, schema::kDemoFilial, "11987654321");
+    ASSERT_EQ(match.count, 1);
+    QString name;
+    openDesk({"", "11987654321", "", "", match.cdConsumidor, ""}, [&](QWidget* desk) {
+        name = desk->findChild<QLabel*>("bldNmCons")->text();
+        QTest::keyClick(desk, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(name.contains("Maria")) << name.toStdString();
 }
 
 }  // namespace

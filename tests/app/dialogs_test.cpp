@@ -268,7 +268,13 @@ TEST(Placeholders, SayNotAvailableAndAnswerNothingDone) {
     EXPECT_EQ(shown.size(), 4);
     for (const QString& text : shown)
         EXPECT_TRUE(text.contains("not available in the reference host"));
-    EXPECT_EQ(qtHost.VerificaStatusGaveta("0", ""), 0);
+    // The drawer is a printer's now: a desk that names no printer port is told so.
+    try {
+        qtHost.VerificaStatusGaveta("0", "");
+        ADD_FAILURE() << "a drawer answered without a printer port";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Nenhuma porta de impressora foi informada.");
+    }
 }
 
 TEST(TillWindow, F5OpensTheDeskWithTheSixParametersAndLogsTheResult) {

@@ -52,6 +52,7 @@ TEST_F(PrinterSettingsFile, WrittenPrintersReadBackAlike) {
     file.name = "demo";
     file.port = "USB";
     file.filePath = "/tmp/recibos.prn";
+    file.fileFormat = FileFormat::Text;
     writePrinterSettings(settings, {serialPrinter(), file});
     settings.sync();
 
@@ -86,6 +87,8 @@ TEST_F(PrinterSettingsFile, WrittenPrintersReadBackAlike) {
     // Unset keys take the defaults: CP860, 80 mm, drawer kind 1 on pin 2.
     const PrinterSettings& d = printers[1];
     EXPECT_EQ(d.transport, TransportKind::File);
+    EXPECT_EQ(d.fileFormat, FileFormat::Text);
+    EXPECT_EQ(p.fileFormat, FileFormat::EscPos);
     EXPECT_EQ(d.codePage, CodePage::CP860);
     EXPECT_EQ(d.paperWidthMm, 80);
     EXPECT_EQ(d.drawer.kind, "1");
@@ -128,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{"drawer/pulseOn", "600", "drawer/pulseOn 600"},
                       BadValue{"timeouts/read", "0", "timeouts/read 0"},
                       BadValue{"statusBeforePrint", "talvez", "statusBeforePrint"},
+                      BadValue{"file/format", "pdf", "file/format 'pdf'"},
                       BadValue{"tcp/host", "", "tcp/host is empty"}));
 
 TEST(PrinterRegistryFind, ByPortAndKind) {

@@ -191,6 +191,30 @@ TEST(PrinterOnFileSink, JobsAreAppendedWholeAndTheDrawerReadsClosed) {
     EXPECT_THAT(log, ::testing::Contains(HasSubstr("COMPRCRED: no card-transaction receipt to print")));
 }
 
+// A text sink keeps what the paper would show, in UTF-8, so that a person
+// can read the demo till's receipts.
+TEST(PrinterOnFileSink, ATextSinkKeepsThePapersTextReceiptAfterReceipt) {
+    QTemporaryDir dir;
+    PrinterSettings p;
+    p.name = "demo";
+    p.port = "USB";
+    p.paperWidthMm = 58;
+    p.filePath = dir.filePath("impressora-demo.txt").toStdString();
+    p.fileFormat = FileFormat::Text;
+    PrinterServices desk(PrinterRegistry({p}), [](const std::string&) {});
+
+    desk.ImprimePadrao("USB", "", "São João\tR$ 10,00\x1B@\nAçaí €");
+    desk.openDrawer("USB", "");
+    desk.ImprimePadrao("USB", "", "Segundo\n");
+
+    QFile file(QString::fromStdString(p.filePath));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string rule(42, '=');
+    EXPECT_EQ(file.readAll().toStdString(),
+              "São João R$ 10,00?@\nAçaí EUR\n" + rule + "\n\n" +
+                  "[gaveta: pulso de abertura]\n\n" + "Segundo\n" + rule + "\n\n");
+}
+
 TEST(PrinterUnreachable, EndsInAClearMessage) {
     sim::PrinterSimulator closed;
     const std::uint16_t freePort = closed.listenTcp();

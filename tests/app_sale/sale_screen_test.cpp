@@ -211,15 +211,10 @@ TEST_P(SaleScreenTest, AConfirmationWritesEveryLineOrNone) {
     whenModal([&](QWidget* w) {
         auto* box = static_cast<QMessageBox*>(w);
         said = box->text();
-        for (QAbstractButton* b : box->buttons())
-            if (box->buttonRole(b) == QMessageBox::HelpRole) {
-                more = b->text();
-                b->click();
-            }
-        whenModal([&](QWidget* again) {
-            details = static_cast<QMessageBox*>(again)->informativeText();
-            static_cast<QMessageBox*>(again)->escapeButton()->click();
-        });
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->text() == "Detalhes") more = b->text();
+        details = box->detailedText();
+        box->escapeButton()->click();
     });
     EXPECT_FALSE(d.confirm());
     EXPECT_EQ(said, "Os produtos não foram gravados; o pedido ficou como estava.");

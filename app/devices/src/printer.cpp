@@ -55,6 +55,7 @@ bool pinHighFor(const std::string& drawerKind, bool open) {
 Printer::Printer(PrinterSettings settings) : settings_(std::move(settings)) {}
 
 QByteArray Printer::textJob(std::string_view utf8) const {
+    if (settings_.writesText()) return paperText(utf8);
     escpos::Encoder job(settings_.codePage, settings_.codePageTable);
     job.initialise().selectCodePage().font(settings_.font()).text(utf8);
     if (!utf8.empty() && utf8.back() != '\n') job.text("\n");
@@ -63,6 +64,16 @@ QByteArray Printer::textJob(std::string_view utf8) const {
         job.cut(settings_.cut == CutKind::Full ? escpos::Cut::Full : escpos::Cut::Partial);
     }
     return job.bytes();
+}
+
+QByteArray Printer::paperText(std::string_view utf8) const {
+    // Through the code page and back: the letters the paper would show, and
+    // no control character but the line feed.
+    const CodePageConverter converter(settings_.codePage);
+    std::string text = converter.decode(converter.encode(utf8));
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += std::string(static_cast<std::size_t>(settings_.columns()), '=') + "\n\n";
+    return QByteArray::fromStdString(text);
 }
 
 PrinterStatus Printer::statusOver(Transport& transport) {
@@ -102,6 +113,11 @@ PrinterStatus Printer::status() {
 bool Printer::isDrawerOpen() { return drawerOpen(settings_.drawer.kind, status().drawerPinHigh); }
 
 void Printer::kickDrawer() {
+    if (settings_.writesText()) {
+        OpenTransport transport(settings_);
+        transport->write(QByteArrayLiteral("[gaveta: pulso de abertura]\n\n"));
+        return;
+    }
     escpos::Encoder kick(settings_.codePage, settings_.codePageTable);
     kick.drawerKick(settings_.drawerPulse());
     OpenTransport transport(settings_);

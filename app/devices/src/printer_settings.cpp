@@ -37,6 +37,10 @@ constexpr std::array kFlows{
     Named<FlowControl>{FlowControl::RtsCts, "rtscts"},
     Named<FlowControl>{FlowControl::XonXoff, "xonxoff"},
 };
+constexpr std::array kFileFormats{
+    Named<FileFormat>{FileFormat::EscPos, "escpos"},
+    Named<FileFormat>{FileFormat::Text, "text"},
+};
 constexpr std::array kCuts{
     Named<CutKind>{CutKind::Partial, "partial"},
     Named<CutKind>{CutKind::Full, "full"},
@@ -131,6 +135,7 @@ PrinterSettings readPrinter(QSettings& settings, const QString& name) {
     p.host = read.text("tcp/host");
     p.tcpPort = read.number("tcp/port", p.tcpPort);
     p.filePath = read.text("file/path");
+    p.fileFormat = read.choice("file/format", kFileFormats, p.fileFormat);
     if (settings.contains("codePage")) {
         const auto page = codePageFromName(read.text("codePage"));
         if (!page) badSetting(p.name, "codePage '" + read.text("codePage") + "' is not CP860, CP850 or CP858");
@@ -167,6 +172,10 @@ void checkFilled(const std::string& printer, const char* key, const std::string&
 bool PrinterSettings::checksStatusBeforePrint() const {
     return statusBeforePrint.value_or(transport == TransportKind::Serial ||
                                       transport == TransportKind::Tcp);
+}
+
+bool PrinterSettings::writesText() const {
+    return transport == TransportKind::File && fileFormat == FileFormat::Text;
 }
 
 int PrinterSettings::columns() const { return paperWidthMm == 58 ? 42 : 48; }
@@ -266,6 +275,7 @@ void writePrinterSettings(QSettings& settings, const std::vector<PrinterSettings
         put("tcp/host", p.host);
         settings.setValue("tcp/port", p.tcpPort);
         put("file/path", p.filePath);
+        put("file/format", nameOf(kFileFormats, p.fileFormat));
         put("codePage", std::string(codePageName(p.codePage)));
         settings.setValue("codePageTable", p.codePageTable);
         settings.setValue("paperWidth", p.paperWidthMm);

@@ -33,7 +33,8 @@ class Printer {
 
     // The job for a plain text: initialise, code page, the paper's font, the
     // text as given (line feeds kept, a last line without one ended), feed
-    // and cut as the settings say.
+    // and cut as the settings say. A text file sink gets the paper's text
+    // in UTF-8 instead, ended by a line of "=".
     QByteArray textJob(std::string_view utf8) const;
     // Sends one job whole. With statusBeforePrint, an offline printer is
     // refused with its cause (no paper, cover open, error) before any byte
@@ -44,10 +45,12 @@ class Printer {
     PrinterStatus status();
     // The drawer's state through the status answer and the drawer kind.
     bool isDrawerOpen();
-    // ESC p with the settings' pin and pulse.
+    // ESC p with the settings' pin and pulse (a line saying so in a text
+    // file sink).
     void kickDrawer();
 
   private:
+    QByteArray paperText(std::string_view utf8) const;
     PrinterStatus statusOver(Transport& transport);
     PrinterSettings settings_;
 };

@@ -18,6 +18,9 @@ enum class Parity { None, Even, Odd, Mark, Space };
 enum class StopBits { One, OneAndHalf, Two };
 enum class FlowControl { None, RtsCts, XonXoff };
 enum class CutKind { Partial, Full, None };
+// What the file sink keeps: the printer's bytes, or the text the paper would
+// show (UTF-8, one receipt after another), for a demo till read by people.
+enum class FileFormat { EscPos, Text };
 
 struct SerialSettings {
     std::string portName;  // "/dev/ttyS0", "/dev/ttyUSB0"
@@ -59,6 +62,7 @@ struct PrinterSettings {
     std::string host;
     int tcpPort = 9100;
     std::string filePath;  // the file sink: every job appended
+    FileFormat fileFormat = FileFormat::EscPos;
 
     CodePage codePage = CodePage::CP860;
     int codePageTable = -1;  // ESC t number when the printer numbers its tables its own way
@@ -74,6 +78,8 @@ struct PrinterSettings {
     std::optional<bool> statusBeforePrint;
 
     bool checksStatusBeforePrint() const;
+    // A file sink that keeps the paper's text instead of the printer's bytes.
+    bool writesText() const;
     // Columns of one line at the font the paper gets: 42 on 58 mm (font B),
     // 48 on 80 mm (font A); the desk's 38-column receipts fit both.
     int columns() const;
