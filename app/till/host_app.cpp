@@ -90,6 +90,8 @@ QString packetText(const QString& path, const char* field) {
     }
 }
 
+}  // namespace
+
 TillInfo readTillInfo(const QString& programFolder, const QString& connection) {
     const QString params = QDir(programFolder).filePath(kParametrosFile);
     const QString access =
@@ -124,8 +126,6 @@ TillContext readTillContext(const QString& programFolder) {
     if (op != QStringLiteral("?")) till.cdOperador = op.toStdString();
     return till;
 }
-
-}  // namespace
 
 int runHost(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("desk-host"));

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -19,6 +18,7 @@
 #include "app/consumer/consumer_by_phone.h"
 #include "app/till/demo_setup.h"
 #include "app/till/till_window.h"
+#include "call_box.h"
 #include "schema/demo.h"
 #include "support/db_test.h"
 
@@ -27,36 +27,9 @@ namespace {
 using platform::Variant;
 using platform::VariantArray;
 
-constexpr int kPatienceMs = 15000;
-
-template <typename Predicate>
-bool eventually(Predicate predicate) {
-    return QTest::qWaitFor(predicate, kPatienceMs);
-}
-
-callerid::SourceTiming quickTiming() {
-    callerid::SourceTiming t;
-    t.retryInitialMs = 20;
-    t.retryMaxMs = 200;
-    t.repeatWindowMs = 0;  // every line is a call
-    return t;
-}
-
-// A caller-ID box: connects to the till's line input and pushes lines.
-class Box {
-  public:
-    explicit Box(quint16 port) {
-        socket_.connectToHost(QHostAddress::LocalHost, port);
-        EXPECT_TRUE(eventually([&] { return socket_.state() == QAbstractSocket::ConnectedState; }));
-    }
-    void send(const QByteArray& bytes) {
-        socket_.write(bytes);
-        socket_.flush();
-    }
-
-  private:
-    QTcpSocket socket_;
-};
+using app_test::Box;
+using app_test::eventually;
+using app_test::quickTiming;
 
 // The till window with its desk call recorded, and caller ID from the line
 // input listening on a free port.

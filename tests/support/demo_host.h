@@ -11,20 +11,27 @@
 #include "app/dialogs/message_dialogs.h"
 #include "app/till/demo_setup.h"
 #include "app/till/desk_module.h"
+#include "app/till/host_app.h"
 #include "app/till/qt_host.h"
 
 namespace test_support {
 
 struct DemoHost {
-    explicit DemoHost(const char* moduleFile) {
+    // An embedded database in the temporary folder.
+    explicit DemoHost(const char* moduleFile) : DemoHost(moduleFile, {}, {}) {}
+    // The empty database of `connection` and the till files in `tillFolder`;
+    // either left empty: the embedded database and the temporary folder.
+    DemoHost(const char* moduleFile, const std::string& connection, const std::string& tillFolder)
+        : programFolder(tillFolder.empty() ? folder.path().toStdString() : tillFolder) {
         if (!folder.isValid()) throw std::runtime_error("no temporary folder");
-        const std::string connection = "sqlite:" + folder.filePath("desk.db").toStdString();
-        qputenv("DESK_DB_URL", QByteArray::fromStdString(connection));
-        db.connectionString = connection;
+        db.connectionString =
+            connection.empty() ? "sqlite:" + folder.filePath("desk.db").toStdString() : connection;
+        qputenv("DESK_DB_URL", QByteArray::fromStdString(db.connectionString));
         db.open();
         auto quiet = [](int, int, const std::string&) {};
         app::createDemoDatabase(db, quiet);
-        app::writeDemoTillFiles(db, folder.path().toStdString(), quiet);
+        app::writeDemoTillFiles(db, programFolder, quiet);
+        qtHost.till = app::readTillContext(QString::fromStdString(programFolder));
         services = app::servicesOf(qtHost, dialogs);
         host::installHostServices(&services);
         module.load(moduleFile, {}, &services);
@@ -41,9 +48,10 @@ struct DemoHost {
     }
 
     QTemporaryDir folder;
+    std::string programFolder;
     platform::db::Connection db;
     app::QtDialogs dialogs;
-    app::QtHost qtHost{db, folder.path().toStdString()};
+    app::QtHost qtHost{db, programFolder};
     host::HostServices services;
     app::DeskModule module;
 };

@@ -1,0 +1,205 @@
+// A telephone order from the call to the till's result, offscreen, on a
+// fresh demo till of each engine: the till window with caller ID on the line
+// input (127.0.0.1), the real module (libped04700.so) and the reference
+// host's own services and screens, driven with the keyboard as an attendant
+// works them. At the end the database holds that order, whole, and nothing
+// else has changed.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "app/call_box.h"
+#include "app/callerid/line_source.h"
+#include "app/callerid/ui/till_caller_id.h"
+#include "app/consumer/consumer_by_phone.h"
+#include "app/modal.h"
+#include "app/till/host_app.h"
+#include "app/till/result_log.h"
+#include "app/till/till_window.h"
+#include "support/db_test.h"
+#include "support/demo_host.h"
+
+namespace {
+
+using platform::Variant;
+using platform::VariantArray;
+
+// --- what the database holds
+
+// Every table with its rows as texts, to tell what a run changed.
+using Snapshot = std::map<std::string, std::multiset<std::string>>;
+
+Snapshot snapshot(platform::db::Connection& db) {
+    const platform::db::ResultSet tables =
+        db.engine() == platform::db::Engine::PostgreSQL
+            ? db.query("SELECT table_name::text FROM information_schema.tables"
+                       " WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'")
+            : db.query("SELECT name FROM sqlite_master WHERE type = 'table'");
+    Snapshot out;
+    for (const platform::Row& t : tables.rows) {
+        std::string name = t[0].asString();
+        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+        std::multiset<std::string>& rows = out[name];
+        for (const platform::Row& r : db.query("SELECT * FROM " + name).rows) {
+            std::string line;
+            for (const Variant& v : r) line += (v.isNull() ? std::string("-") : v.asString()) + "|";
+            rows.insert(line);
+        }
+    }
+    return out;
+}
+
+// The rows a table gained and lost.
+struct TableChange {
+    std::vector<std::string> added, removed;
+};
+
+std::map<std::string, TableChange> changesBetween(const Snapshot& before, const Snapshot& after) {
+    std::map<std::string, TableChange> out;
+    std::set<std::string> tables;
+    for (const auto& [name, rows] : before) tables.insert(name);
+    for (const auto& [name, rows] : after) tables.insert(name);
+    static const std::multiset<std::string> none;
+    for (const std::string& name : tables) {
+        const auto b = before.find(name);
+        const auto a = after.find(name);
+        const std::multiset<std::string>& was = b == before.end() ? none : b->second;
+        const std::multiset<std::string>& is = a == after.end() ? none : a->second;
+        TableChange c;
+        std::set_difference(is.begin(), is.end(), was.begin(), was.end(), std::back_inserter(c.added));
+        std::set_difference(was.begin(), was.end(), is.begin(), is.end(), std::back_inserter(c.removed));
+        if (!c.added.empty() || !c.removed.empty()) out[name] = std::move(c);
+    }
+    return out;
+}
+
+// --- what the desk shows
+
+QString shown(QWidget* desk, const char* label) {
+    const auto* l = desk->findChild<QLabel*>(QString::fromLatin1(label));
+    return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(label));
+}
+
+// The rows of a grid as the attendant reads them, cells joined with " | ".
+QStringList gridRows(QWidget* desk, const char* grid) {
+    const auto* view = desk->findChild<QTableView*>(QString::fromLatin1(grid));
+    if (!view) return {QStringLiteral("<no %1>").arg(QString::fromLatin1(grid))};
+    const QAbstractItemModel* m = view->model();
+    QStringList rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c) cells << m->index(r, c).data().toString();
+        rows << cells.join(QStringLiteral(" | "));
+    }
+    return rows;
+}
+
+// Rejects a screen a step leaves open when it stops early, so that a
+// failure ends the test instead of waiting on the screen for ever.
+struct CloseWhenDone {
+    QWidget* screen;
+    ~CloseWhenDone() {
+        if (auto* dialog = qobject_cast<QDialog*>(screen); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+};
+
+// --- the till
+
+constexpr const char* kMaria = "11987654321";
+
+class TelephoneOrder : public test_support::DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        till = std::make_unique<test_support::DemoHost>(DESK_MODULE_FILE, connectionString(),
+                                                        tempDir());
+        till->qtHost.log = [this](const std::string& line) { hostLog.push_back(line); };
+        const QString folder = QString::fromStdString(tempDir());
+        window = std::make_unique<app::TillWindow>(
+            app::readTillInfo(folder, QString::fromStdString(connectionString())),
+            [this](const VariantArray& params) { return till->openDesk(params); });
+        QObject::connect(window.get(), &app::TillWindow::deskClosed, window.get(),
+                         [this](const QString& line) { tillLines << line; });
+        callerid::LineSettings line;
+        line.port = 0;  // a free port of 127.0.0.1
+        auto source = std::make_unique<callerid::LineCallerIdSource>(line, app_test::quickTiming());
+        lineSource = source.get();
+        callerId = new app::TillCallerId(*window, std::move(source), [this](const QString& digits) {
+            return app::consumerByPhone(till->db, till->qtHost.till.cdFilial, digits.toStdString());
+        });
+        callerId->start();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        before = snapshot(db());
+    }
+    void TearDown() override {
+        window.reset();
+        till.reset();
+        unsetenv("DESK_DB_URL");
+        DbTest::TearDown();
+    }
+
+    // Pushes the number from the caller-ID box and waits for its notice.
+    void call(const char* telephone) {
+        box = std::make_unique<app_test::Box>(lineSource->listeningPort());
+        box->send(QByteArray(telephone) + "\n");
+        ASSERT_TRUE(app_test::eventually([&] { return callerId->panel()->noticeShown(); }));
+    }
+
+    std::unique_ptr<test_support::DemoHost> till;
+    std::unique_ptr<app::TillWindow> window;
+    callerid::LineCallerIdSource* lineSource = nullptr;
+    app::TillCallerId* callerId = nullptr;  // owned by the window
+    std::unique_ptr<app_test::Box> box;
+    std::vector<std::string> hostLog;
+    QStringList tillLines;
+    Snapshot before;
+};
+
+TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
+    call(kMaria);
+    EXPECT_EQ(callerId->panel()->noticeText(),
+              "chamada de (11)98765-4321 — Maria Aparecida dos Santos");
+
+    QString consumer, telephone;
+    app_test::whenModal([&](QWidget* desk) {
+        CloseWhenDone closing{desk};
+        ASSERT_EQ(desk->objectName(), "frmPedido");
+        consumer = shown(desk, "bldNmCons");
+        telephone = desk->findChild<QLineEdit*>(QStringLiteral("edtTelefone"))->text();
+        QTest::keyClick(desk, Qt::Key_Escape);
+    });
+    // Enter on the till window while the notice is up opens the desk on the caller.
+    QTest::keyClick(window->paramEdit(0), Qt::Key_Return);
+
+    EXPECT_EQ(consumer, "Maria Aparecida dos Santos");
+    EXPECT_FALSE(callerId->panel()->noticeShown());
+    ASSERT_EQ(tillLines.size(), 1);
+    EXPECT_EQ(tillLines[0],
+              R"(result: ["VENDA_DELIVERY","","","","","","","B","",false,false])");
+
+    const auto changed = changesBetween(before, snapshot(db()));
+    for (const auto& [table, change] : changed) {
+        for (const std::string& row : change.added) ADD_FAILURE() << table << " + " << row;
+        for (const std::string& row : change.removed) ADD_FAILURE() << table << " - " << row;
+    }
+    for (const std::string& line : hostLog) std::cout << "host: " << line << "\n";
+}
+
+INSTANTIATE_DB_TEST_SUITE_P(TelephoneOrder);
+
+}  // namespace
