@@ -99,11 +99,21 @@ TillInfo readTillInfo(const QString& programFolder, const QString& connection) {
 
 TillContext readTillContext(const QString& programFolder) {
     const QString params = QDir(programFolder).filePath(kParametrosFile);
-    auto text = [&](const char* field) {
-        const QString v = packetText(params, field);
+    const QString access =
+        QString::fromStdString(cachedFilePath(programFolder.toStdString(), "ControleAcess.cds"));
+    auto text = [](const QString& file, const char* field) {
+        const QString v = packetText(file, field);
         return v == QStringLiteral("?") ? std::string() : v.toStdString();
     };
-    return TillContext{text("CDFILIAL"), text("CDCLIENTE"), text("CDTIPOCONS"), text("CDCCUSCLIE")};
+    TillContext till;
+    till.cdFilial = text(params, "CDFILIAL");
+    till.cdCliente = text(params, "CDCLIENTE");
+    till.cdTipoCons = text(params, "CDTIPOCONS");
+    till.cdCCusClie = text(params, "CDCCUSCLIE");
+    till.cdLoja = text(params, "CDLOJA");
+    till.cdCaixa = text(params, "CDCAIXA");
+    till.cdOperador = text(access, "CDOPERADOR");
+    return till;
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ struct TillContext {
     std::string cdCliente;   // default client for new consumers
     std::string cdTipoCons;  // default consumer type
     std::string cdCCusClie;  // default cost centre
+    std::string cdLoja;      // store of the till
+    std::string cdCaixa;     // till
+    std::string cdOperador;  // operator signed in at the till
 };
 
 class QtHost : public host::IHbq00002,

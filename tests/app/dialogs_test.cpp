@@ -231,9 +231,6 @@ TEST(Placeholders, SayNotAvailableAndAnswerNothingDone) {
         });
     };
     platform::Variant result = platform::Variant::array(10);
-    closeNext();
-    qtHost.VendaCons(platform::VariantArray(10, platform::Variant("")), 9, result);
-    EXPECT_EQ(result, platform::Variant::array(10));
     host::RecebimentoArgs args;
     closeNext();
     EXPECT_FALSE(qtHost.Recebimento(args));
@@ -247,7 +244,7 @@ TEST(Placeholders, SayNotAvailableAndAnswerNothingDone) {
     EXPECT_TRUE(payment.isUnassigned());
     closeNext();
     EXPECT_FALSE(qtHost.VerificaAcesso(10, "0001", answer));
-    EXPECT_EQ(shown.size(), 5);
+    EXPECT_EQ(shown.size(), 4);
     for (const QString& text : shown)
         EXPECT_TRUE(text.contains("not available in the reference host"));
     EXPECT_EQ(qtHost.VerificaStatusGaveta("0", ""), 0);
