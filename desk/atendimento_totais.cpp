@@ -71,18 +71,22 @@ void TfrmPedido::CalcTaxaEntrega() {
         screen::hasRow(&cdsMovCaixa))
         host::Mensagem(msgPadrao.Msg("vrTot_Alterado"), "", "N", "N", 3);
     PreencheMovCaixa();
+    GravaModoTaxa();
+    update();
+}
 
-    // Without an order there is no row to write the mode into.
-    if (screen::hasRow(&h)) {
-        h.edit();
-        h.fieldByName("IDRETBALLOJA").setAsString(FIdRetBalLoja);
-        h.post();
-    }
+void TfrmPedido::GravaModoTaxa() {
+    // Without an order there is no row to write the mode into, nor an order
+    // to record it on.
+    ClientDataSet& h = cdsHistoricoVendas;
+    if (!screen::hasRow(&h)) return;
+    h.edit();
+    h.fieldByName("IDRETBALLOJA").setAsString(FIdRetBalLoja);
+    h.post();
     host::MensagemMetodo(setComandaVen(screen::text(h, "CDFILIAL"), screen::text(h, "CDLOJA"),
                                        screen::text(h, "NRVENDAREST"), screen::text(h, "NRCOMANDA"),
                                        screen::text(h, "IDRETBALLOJA"), FVrTaxaEntrega),
                          true, 0, "setComandaVen", kUnidade, " ", FIdEsquema);
-    update();
 }
 
 void TfrmPedido::PreencheTotal(double valor) {

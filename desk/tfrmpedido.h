@@ -356,6 +356,9 @@ class TfrmPedido : public QDialog {
     // The fee for the mode and the order's origin, shown with the total; the
     // payments checked and listed again; mode and fee recorded on the order.
     void CalcTaxaEntrega();
+    // Writes the mode into the current order's row and records mode and fee
+    // on that order; nothing without an order.
+    void GravaModoTaxa();
 
     // ======================================================================
     // Delivery date and scheduled orders (data_entrega.cpp)

@@ -35,15 +35,7 @@ class VendaConsTest : public test_support::ScreenTest {
         qtHost->log = [this](const std::string& line) { log.push_back(line); };
         services = app::servicesOf(*qtHost, dialogs);
         host::installHostServices(&services);
-        desk::TfrmPedido& t = tela();
-        t.FCdLojaPedido = "01";
-        t.FCdCaixa = "001";
-        t.FCdOperador = "0001";
-        t.FIdControProd = "N";
-        t.FIdZeraPedDlvMen = "N";
-        t.FIdOrigemPadrao = "DLV_QOR";
-        t.FIdTipoPedido = "D";
-        t.PreencheOrigensPedidos();
+        tela().FCdOperador = "0001";
     }
 
     // Types a search, picks the row `down` places below the first, gives the

@@ -25,11 +25,8 @@ class AtendimentoTest : public test_support::ScreenTest {
         return valorNoBanco(sql + " WHERE CDFILIAL = '0001' AND NRVENDAREST = '0000000002'");
     }
     double taxaGravada(const std::string& nrVendaRest) {
-        return db().query("SELECT VRACRCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '" + nrVendaRest +
-                          "'")
-            .rows.at(0)
-            .at(0)
-            .asFloat();
+        return numeroNoBanco("SELECT VRACRCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '" +
+                             nrVendaRest + "'");
     }
     std::string historico(const char* campo) {
         return tela().cdsHistoricoVendas.fieldByName(campo).asString();

@@ -27,16 +27,6 @@ class NovoPedidoTest : public test_support::ScreenTest {
         using host::TdtmQorProxCodigo;
         TdtmQorProxCodigo::AjustaContador(db(), TdtmQorProxCodigo::kVendaRest, "0001", "", 3);
         TdtmQorProxCodigo::AjustaContador(db(), TdtmQorProxCodigo::kComandaVen, "0001", "", 3);
-        desk::TfrmPedido& t = tela();
-        // What the start-up takes from the host and the till files.
-        t.FCdLojaPedido = "01";
-        t.FCdCaixa = "001";
-        t.FCdOperador = "OP1";
-        t.FIdControProd = "N";
-        t.FIdZeraPedDlvMen = "N";
-        t.FIdOrigemPadrao = "DLV_QOR";
-        t.FIdTipoPedido = "D";
-        t.PreencheOrigensPedidos();
     }
 
     void lojaAlteraOrigemNumero() {
@@ -53,11 +43,8 @@ class NovoPedidoTest : public test_support::ScreenTest {
                             nrVendaRest + "'");
     }
     double taxaGravada(const std::string& nrVendaRest) {
-        return db().query("SELECT VRACRCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '" + nrVendaRest +
-                          "'")
-            .rows.at(0)
-            .at(0)
-            .asFloat();
+        return numeroNoBanco("SELECT VRACRCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '" +
+                             nrVendaRest + "'");
     }
     int64_t pedidos() { return db().query("SELECT COUNT(*) FROM VENDAREST").rows[0][0].asInteger(); }
 
