@@ -23,9 +23,9 @@
 
 #include "app/sale/sale_catalogue.h"
 #include "app/sale/sale_dialog.h"
-#include "app/sale/sale_synth.h"
 #include "app/sale/sale_text.h"
 #include "platform/db/database.h"
+#include "schema/demo.h"
 #include "schema/schema.h"
 
 namespace {
@@ -44,12 +44,6 @@ struct Search {
 };
 const Search kSearches[] = {{"", 'c'}, {"cala", 'b'}, {"aca", 'i'}};
 
-std::string hostScript(const std::string& file) {
-    std::ifstream in(std::string(DESK_HOST_SCHEMA_DIR) + "/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The search table of the indexed query: folded names under a trigram index.
 void makeSearchIndex(Connection& c) {
@@ -125,9 +119,8 @@ BenchDb database(Engine engine, int64_t n) {
         throw std::runtime_error(name + " holds another catalogue: remove it first");
     }
     std::cerr << "creating " << name << " with " << n << " products...\n";
-    schema::createSchema(*c, false);
-    c->execute(hostScript(engine == Engine::SQLite ? "sqlite.sql" : "postgresql.sql"));
-    app::synthCatalogue(*c, kFilial, n);
+    schema::createSchema(*c, false);  // the host's tables too
+    schema::synthCatalogue(*c, kFilial, n);
     c->execute(std::string("INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA,"
                            " DSCOMANDA, IDSTCOMANDA) VALUES ('") +
                kFilial + "', '" + kOrder + "', '" + kOrder + "', '01', 'DLV_" + kOrder + "', '1')");

@@ -2,9 +2,7 @@
 // registered address, and the address shown for the order's fulfilment mode.
 #include "desk/screen_read.h"
 #include "desk/tfrmpedido.h"
-#include "host/mensagem.h"
 #include "platform/data/utf8.h"
-#include "service/exports.h"
 
 namespace desk {
 
@@ -93,16 +91,7 @@ void TfrmPedido::AlteraEndereco() {
                                        : screen::firstChars(screen::text(c, "DSCOMPLENDECONS"), 26));
         bldCep->setCaption(screen::text(h, "NRCEPCONSCOMAND"));
     }
-    // Without an order there is nothing to record the mode and fee on.
-    if (temPedido) {
-        h.edit();
-        h.fieldByName("IDRETBALLOJA").setAsString(FIdRetBalLoja);
-        h.post();
-        host::MensagemMetodo(setComandaVen(screen::text(h, "CDFILIAL"), screen::text(h, "CDLOJA"),
-                                           screen::text(h, "NRVENDAREST"), screen::text(h, "NRCOMANDA"),
-                                           screen::text(h, "IDRETBALLOJA"), FVrTaxaEntrega),
-                             true, 0, "setComandaVen", "Cli_Ped04700", " ", FIdEsquema);
-    }
+    GravaModoTaxa();
     update();
 }
 

@@ -337,6 +337,9 @@ class TfrmPedido : public QDialog {
     virtual void dxfNovoPedidoClick();
     virtual void dbgHistoricoDblClick();
     void PreencheOrigensPedidos();
+    // Records a new order for the consumer on screen (its numbers in
+    // cdsRetorno); false, after saying why, when it was not recorded.
+    bool AbreNovoPedido();
 
     // ======================================================================
     // Order changes and cancellation (alteracao_pedido.cpp)
@@ -374,6 +377,12 @@ class TfrmPedido : public QDialog {
     virtual void imgComeLocalClick();
     // Shows the order value and the total (value + fee - discount).
     void PreencheTotal(double valor);
+    // The fee for the mode and the order's origin, shown with the total; the
+    // payments checked and listed again; mode and fee recorded on the order.
+    void CalcTaxaEntrega();
+    // Writes the mode into the current order's row and records mode and fee
+    // on that order; nothing without an order.
+    void GravaModoTaxa();
 
     // ======================================================================
     // Delivery date and scheduled orders (data_entrega.cpp)

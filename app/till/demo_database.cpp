@@ -13,6 +13,9 @@ void createDemoDatabase(platform::db::Connection& db, const Progress& progress) 
     if (existing.empty()) {
         progress(1, 9, "Criando as tabelas");
         schema::createSchema(db, false);
+    } else {
+        // A database made before the host's own tables gets them.
+        schema::createHostTables(db);
     }
     progress(2, 9, "Carregando os dados de demonstração");
     auto rs = db.query("SELECT COUNT(*) FROM FILIAL WHERE CDFILIAL = :P_CDFILIAL", {platform::db::Parameter::text("P_CDFILIAL", schema::kDemoFilial)});

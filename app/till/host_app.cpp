@@ -109,21 +109,21 @@ TillInfo readTillInfo(const QString& programFolder, const QString& connection) {
 
 TillContext readTillContext(const QString& programFolder) {
     const QString params = QDir(programFolder).filePath(kParametrosFile);
-    auto text = [&](const char* field) {
-        const QString v = packetText(params, field);
+    const QString access =
+        QString::fromStdString(cachedFilePath(programFolder.toStdString(), "ControleAcess.cds"));
+    auto text = [](const QString& file, const char* field) {
+        const QString v = packetText(file, field);
         return v == QStringLiteral("?") ? std::string() : v.toStdString();
     };
     TillContext till;
-    till.cdFilial = text("CDFILIAL");
-    till.cdCliente = text("CDCLIENTE");
-    till.cdTipoCons = text("CDTIPOCONS");
-    till.cdCCusClie = text("CDCCUSCLIE");
-    till.cdCaixa = text("CDCAIXA");
-    till.ctCancItemGen = QString::fromStdString(text("ctCancItemGen")).toInt();
-    const QString access =
-        QString::fromStdString(cachedFilePath(programFolder.toStdString(), "ControleAcess.cds"));
-    const QString op = packetText(access, "CDOPERADOR");
-    if (op != QStringLiteral("?")) till.cdOperador = op.toStdString();
+    till.cdFilial = text(params, "CDFILIAL");
+    till.cdCliente = text(params, "CDCLIENTE");
+    till.cdTipoCons = text(params, "CDTIPOCONS");
+    till.cdCCusClie = text(params, "CDCCUSCLIE");
+    till.cdLoja = text(params, "CDLOJA");
+    till.cdCaixa = text(params, "CDCAIXA");
+    till.cdOperador = text(access, "CDOPERADOR");
+    till.ctCancItemGen = QString::fromStdString(text(params, "ctCancItemGen")).toInt();
     return till;
 }
 

@@ -25,8 +25,11 @@ std::optional<HostOptions> parseOptions(const QStringList& arguments, int& exitC
         "description", "Host parameter 2: order description (DSCOMANDA).", "TEXT");
     const QCommandLineOption tab("tab", "Host parameter 3: tab number (NRCOMANDA).", "NR");
     const QCommandLineOption consumer("consumer", "Host parameter 4: consumer code.", "CODE");
-    const QCommandLineOption kind("kind", "Host parameter 5: order kind (E = scheduled orders).",
-                                  "KIND");
+    // A delivery desk records its orders as deliveries ("DLV_") unless the
+    // attendant chooses scheduled orders.
+    const QCommandLineOption kind(
+        "kind", "Host parameter 5: order kind (D = delivery, the default; E = scheduled orders).",
+        "KIND", QStringLiteral("D"));
     parser.addOptions(
         {settings, folder, module, open, quit, order, phone, description, tab, consumer, kind});
 

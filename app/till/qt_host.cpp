@@ -17,6 +17,7 @@
 #include "app/dialogs/keypad_dialog.h"
 #include "app/dialogs/message_dialogs.h"
 #include "app/dialogs/search_dialog.h"
+#include "app/sale/vendacons.h"
 
 namespace app {
 
@@ -132,9 +133,10 @@ void QtHost::TouchCalendar(int, int, int, std::string& date) {
     date = dialog.choose();
 }
 
-void QtHost::VendaCons(const VariantArray&, int, Variant&) {
-    // Result left as the desk prepared it: no action for the desk.
-    notAvailable(QStringLiteral("Sale screen (VendaCons)"));
+void QtHost::VendaCons(const VariantArray& params, int lastIndex, Variant& result) {
+    const SaleContext context{till.cdFilial, till.cdLoja, till.cdCaixa, till.cdOperador,
+                              [this](const std::string& line) { writeLog(line); }};
+    runVendaCons(db_, context, params, lastIndex, result, dialogParent());
 }
 
 bool QtHost::Recebimento(host::RecebimentoArgs&) {

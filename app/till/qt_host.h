@@ -27,8 +27,9 @@ struct TillContext {
     std::string cdCliente;   // default client for new consumers
     std::string cdTipoCons;  // default consumer type
     std::string cdCCusClie;  // default cost centre
-    std::string cdCaixa;     // the till
-    std::string cdOperador;  // the operator at the till
+    std::string cdLoja;      // store of the till
+    std::string cdCaixa;     // till
+    std::string cdOperador;  // operator signed in at the till
     int ctCancItemGen = 0;   // access code of item cancellation
 };
 

@@ -42,7 +42,7 @@ TillWindow::TillWindow(const TillInfo& info, OpenDesk openDesk, QWidget* parent)
                              "Descrição do pedido (DSCOMANDA):",
                              "Número da comanda (NRCOMANDA):",
                              "Código do consumidor:",
-                             "Tipo do pedido (E = encomenda):"};
+                             "Tipo do pedido (D = entrega, E = encomenda):"};
     const char* names[6] = {"edtNrVendaRest", "edtTelefone",     "edtDsComanda",
                             "edtNrComanda",   "edtCdConsumidor", "edtIdTipoPedido"};
     for (size_t i = 0; i < 6; ++i) {

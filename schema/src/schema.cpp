@@ -31,11 +31,7 @@ std::string joined(const std::vector<std::string>& items) {
     return s;
 }
 
-}  // namespace
-
-const std::string& script(Engine engine) {
-    static const std::string sqlite = detail::kSqliteScript;
-    static const std::string postgresql = detail::kPostgresqlScript;
+const std::string& ofEngine(Engine engine, const std::string& sqlite, const std::string& postgresql) {
     switch (engine) {
         case Engine::SQLite: return sqlite;
         case Engine::PostgreSQL: return postgresql;
@@ -44,13 +40,11 @@ const std::string& script(Engine engine) {
     throw EDatabaseError("there is no schema script for this kind of database");
 }
 
-std::string tablesScript(Engine engine) {
-    const std::string& s = script(engine);
-    return s.substr(0, s.find(kIndexMarker));
-}
+// The part of a script before its index marker.
+std::string tablesOf(const std::string& s) { return s.substr(0, s.find(kIndexMarker)); }
 
-std::vector<std::string> indexStatements(Engine engine) {
-    const std::string& s = script(engine);
+// The single-line index statements after a script's index marker.
+std::vector<std::string> indexesOf(const std::string& s) {
     size_t at = s.find(kIndexMarker);
     std::vector<std::string> out;
     if (at == std::string::npos) return out;
@@ -65,6 +59,41 @@ std::vector<std::string> indexStatements(Engine engine) {
         }
         at = end;
     }
+    return out;
+}
+
+// The names of the tables a script creates, in its order.
+std::vector<std::string> tablesCreatedBy(const std::string& s) {
+    std::vector<std::string> out;
+    const std::string key = "CREATE TABLE ";
+    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + 1)) {
+        size_t b = at + key.size();
+        out.push_back(s.substr(b, s.find_first_of(" (", b) - b));
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::string& script(Engine engine) {
+    static const std::string sqlite = detail::kSqliteScript;
+    static const std::string postgresql = detail::kPostgresqlScript;
+    return ofEngine(engine, sqlite, postgresql);
+}
+
+const std::string& hostScript(Engine engine) {
+    static const std::string sqlite = detail::kHostSqliteScript;
+    static const std::string postgresql = detail::kHostPostgresqlScript;
+    return ofEngine(engine, sqlite, postgresql);
+}
+
+std::string tablesScript(Engine engine) {
+    return tablesOf(script(engine)) + "\n" + tablesOf(hostScript(engine));
+}
+
+std::vector<std::string> indexStatements(Engine engine) {
+    std::vector<std::string> out = indexesOf(script(engine));
+    for (std::string& st : indexesOf(hostScript(engine))) out.push_back(std::move(st));
     return out;
 }
 
@@ -86,16 +115,12 @@ std::vector<std::string> indexNames(Engine engine) {
 }  // namespace
 
 const std::vector<std::string>& tableNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        const std::string& s = script(Engine::SQLite);
-        const std::string key = "CREATE TABLE ";
-        for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + 1)) {
-            size_t b = at + key.size();
-            out.push_back(s.substr(b, s.find_first_of(" (", b) - b));
-        }
-        return out;
-    }();
+    static const std::vector<std::string> names = tablesCreatedBy(tablesScript(Engine::SQLite));
+    return names;
+}
+
+const std::vector<std::string>& hostTableNames() {
+    static const std::vector<std::string> names = tablesCreatedBy(hostScript(Engine::SQLite));
     return names;
 }
 
@@ -120,6 +145,22 @@ void createIndexes(Connection& connection) {
 void dropIndexes(Connection& connection) {
     for (const std::string& name : indexNames(connection.engine()))
         connection.execute("DROP INDEX IF EXISTS " + name);
+}
+
+void createHostTables(Connection& connection) {
+    const std::vector<std::string> existing = existingTables(connection);
+    std::vector<std::string> missing;
+    for (const std::string& t : hostTableNames())
+        if (std::find(existing.begin(), existing.end(), t) == existing.end()) missing.push_back(t);
+    if (missing.empty()) return;
+    if (missing.size() != hostTableNames().size())
+        throw EDatabaseError("the database has only some of the reference host's tables (missing: " +
+                             joined(missing) + "); replacing them needs deskdb init --force");
+    Transaction tx(connection);
+    const std::string& host = hostScript(connection.engine());
+    connection.execute(tablesOf(host));
+    for (const std::string& st : indexesOf(host)) connection.execute(st);
+    tx.commit();
 }
 
 void createTables(Connection& connection, bool withIndexes) {

@@ -251,9 +251,6 @@ TEST(Placeholders, SayNotAvailableAndAnswerNothingDone) {
         });
     };
     platform::Variant result = platform::Variant::array(10);
-    closeNext();
-    qtHost.VendaCons(platform::VariantArray(10, platform::Variant("")), 9, result);
-    EXPECT_EQ(result, platform::Variant::array(10));
     host::RecebimentoArgs args;
     closeNext();
     EXPECT_FALSE(qtHost.Recebimento(args));
@@ -265,7 +262,7 @@ TEST(Placeholders, SayNotAvailableAndAnswerNothingDone) {
     closeNext();
     qtHost.CriaTelaPed04702({}, -1, result, payment);
     EXPECT_TRUE(payment.isUnassigned());
-    EXPECT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown.size(), 3);
     for (const QString& text : shown)
         EXPECT_TRUE(text.contains("not available in the reference host"));
     // The drawer is a printer's now: a desk that names no printer port is told so.

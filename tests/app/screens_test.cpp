@@ -204,7 +204,9 @@ TEST_P(ScreensTest, RegistrationFieldsStopAtTheirColumnWidthInCharacters) {
 
 TEST_P(ScreensTest, NewConsumerGetsTheNextCodeOfTheBranchClientAndTheTillDefaults) {
     app::QtHost qtHost(db(), tempDir());
-    qtHost.till = {"0077", "", "01", "CC1", "", "", 0};
+    qtHost.till.cdFilial = "0077";
+    qtHost.till.cdTipoCons = "01";
+    qtHost.till.cdCCusClie = "CC1";
     whenModal([](QWidget* dialog) {
         dialog->findChild<QLineEdit*>("NMCONSUMIDOR")->setText("Eva Nova");
         dialog->findChild<QLineEdit*>("DSENDECONS")->setText("Rua das Flores");

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/sale/sale_synth.h"
 #include "app/sale/sale_text.h"
 #include "sale_fixture.h"
+#include "schema/demo.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_P(SaleCatalogueTest, FindsByCodeOrAnyPartOfTheNameIgnoringAccentsAndCase) {
 }
 
 TEST_P(SaleCatalogueTest, SynthesisesALargeCatalogueOncePerBranch) {
-    const app::CatalogueSynthResult first = app::synthCatalogue(db(), "0900", 2000);
+    const schema::CatalogueSynthResult first = schema::synthCatalogue(db(), "0900", 2000);
     EXPECT_EQ(first.products, 2000);
     EXPECT_EQ(first.newProducts, 2000);
     const SaleCatalogue c = SaleCatalogue::load(db(), "0900");
@@ -98,9 +98,9 @@ TEST_P(SaleCatalogueTest, SynthesisesALargeCatalogueOncePerBranch) {
         EXPECT_NE(app::foldForSearch(c.find(code)->name).find("acai"), std::string::npos) << code;
     for (const app::SaleProduct& p : c.products()) EXPECT_GT(p.price, 0) << p.code;
 
-    EXPECT_THROW(app::synthCatalogue(db(), "0900", 10), platform::db::EDatabaseError);
+    EXPECT_THROW(schema::synthCatalogue(db(), "0900", 10), platform::db::EDatabaseError);
     // Another branch prices the same products; only the missing ones are written.
-    const app::CatalogueSynthResult second = app::synthCatalogue(db(), "0901", 2500);
+    const schema::CatalogueSynthResult second = schema::synthCatalogue(db(), "0901", 2500);
     EXPECT_EQ(second.newProducts, 500);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PRODUTO"), 2500);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A database with the module's schema, the reference host's tables and,
-// when asked, the demo branch with its menu (schema/host/demo-cardapio.sql).
+// A database with the schema (the module's and the reference host's tables)
+// and, when asked, the demo branch with its menu.
 #include <string>
 
 #include "support/db_test.h"
@@ -12,8 +12,6 @@ class SaleDbTest : public test_support::DbTest {
     void SetUp() override;
     // Loads the demo branch and its menu.
     void loadDemoMenu();
-    // Runs a script of schema/host as it is, in one transaction.
-    void runHostScript(const std::string& file);
 
     int64_t count(const std::string& sql);
 };

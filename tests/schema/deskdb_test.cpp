@@ -31,6 +31,8 @@ TEST_P(Deskdb, InitDemoCheckOnANewDatabase) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out, "schema complete")) << r.out;
     EXPECT_EQ(db().query("SELECT COUNT(*) FROM CONSUMIDOR").rows[0][0].asInteger(), 8);
+    EXPECT_EQ(db().query("SELECT COUNT(*) FROM CARDAPIOPRECO").rows[0][0].asInteger(), 65)
+        << "the demo menu comes with the demo data";
 
     r = run({"init", connectionString()});
     EXPECT_EQ(r.exitCode, 1);
@@ -52,9 +54,21 @@ TEST_P(Deskdb, SynthShowsProgressAndUsageErrorsExitWithTwo) {
     EXPECT_TRUE(contains(r.err, "consumers")) << r.err;
     EXPECT_TRUE(contains(r.out, "300 consumers")) << r.out;
 
+    r = run({"synth", connectionString(), "--catalogue", "500"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "branch 0900: 500 products priced (500 new)")) << r.out;
+    r = run({"synth", connectionString(), "--catalogue", "600", "--branch", "0001"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "branch 0001: 600 products priced (100 new)")) << r.out;
+    r = run({"synth", connectionString(), "--catalogue", "10"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(contains(r.err, "synthetic catalogue already")) << r.err;
+
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
              {"synth", connectionString(), "--consumers", "ten", "--orders-per-consumer", "1"},
              {"synth", connectionString(), "--consumers", "10"},
+             {"synth", connectionString()},
+             {"synth", connectionString(), "--catalogue"},
              {"init"},
              {"drop", connectionString()}}) {
         r = run(bad);

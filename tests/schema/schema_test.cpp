@@ -58,6 +58,32 @@ TEST_P(Schema, CheckNamesWhatIsMissing) {
     EXPECT_EQ(problems.size(), expected.size());
 }
 
+TEST_P(Schema, HostTablesComeWithTheSchemaAndADatabaseMadeBeforeThemGetsThem) {
+    const std::vector<std::string>& host = schema::hostTableNames();
+    ASSERT_EQ(host, (std::vector<std::string>{"CARDAPIOGRUPO", "CARDAPIOSUBGRUPO", "CARDAPIOPRECO"}));
+    schema::createSchema(db(), false);
+    for (const std::string& t : host) EXPECT_TRUE(has(schema::existingTables(db()), t)) << t;
+
+    // A database of the module alone: the check names the host's tables, and
+    // they are created without touching the module's rows.
+    db().execute("INSERT INTO FILIAL (CDFILIAL, NMFILIAL) VALUES ('0001', 'Centro')");
+    for (const std::string& t : host) db().execute("DROP TABLE " + t);
+    const std::vector<std::string> problems = schema::checkSchema(db());
+    for (const std::string& t : host) EXPECT_TRUE(has(problems, "missing table " + t)) << t;
+    schema::createHostTables(db());
+    EXPECT_EQ(schema::checkSchema(db()), std::vector<std::string>{});
+    EXPECT_EQ(db().query("SELECT COUNT(*) FROM FILIAL").rows[0][0].asInteger(), 1);
+    schema::createHostTables(db());  // all there: nothing to do
+
+    db().execute("DROP TABLE CARDAPIOPRECO");
+    try {
+        schema::createHostTables(db());
+        FAIL() << "only some host tables: created anyway";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("CARDAPIOPRECO"), std::string::npos) << e.what();
+    }
+}
+
 TEST_P(Schema, TextWidthsHoldOnBothEnginesInCharacters) {
     schema::createSchema(db(), false);
     // Four characters, five bytes: fits.

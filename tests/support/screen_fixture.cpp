@@ -23,16 +23,22 @@ void ScreenTest::SetUp() {
 
     tela_ = std::make_unique<desk::TfrmPedido>();
     desk::TfrmPedido& t = *tela_;
-    // What the start-up takes from the till's parameter file.
-    t.FCdFilial = "0001";
-    t.FCdLoja = "01";
-    t.FIdEsquema = "002";
-    t.FCdCCusClie = "CC1";
-    t.FCdTipoCons = "01";
-    t.FIdPerCadConsFCxa = "S";
-    t.FIdPerEdtConsFCxa = "S";
+    // What the start-up takes from the till's parameter file and the host:
+    // a delivery desk of store 01.
+    using Texto = std::string desk::TfrmPedido::*;
+    const std::pair<Texto, const char*> contexto[] = {
+        {&desk::TfrmPedido::FCdFilial, "0001"},       {&desk::TfrmPedido::FCdLoja, "01"},
+        {&desk::TfrmPedido::FIdEsquema, "002"},       {&desk::TfrmPedido::FCdCCusClie, "CC1"},
+        {&desk::TfrmPedido::FCdTipoCons, "01"},       {&desk::TfrmPedido::FIdPerCadConsFCxa, "S"},
+        {&desk::TfrmPedido::FIdPerEdtConsFCxa, "S"},  {&desk::TfrmPedido::FIdRetBalLoja, "N"},
+        {&desk::TfrmPedido::FCdLojaPedido, "01"},     {&desk::TfrmPedido::FCdCaixa, "001"},
+        {&desk::TfrmPedido::FCdOperador, "OP1"},      {&desk::TfrmPedido::FIdControProd, "N"},
+        {&desk::TfrmPedido::FIdZeraPedDlvMen, "N"},   {&desk::TfrmPedido::FIdOrigemPadrao, "DLV_QOR"},
+        {&desk::TfrmPedido::FIdTipoPedido, "D"},
+    };
+    for (const auto& [campo, valor] : contexto) t.*campo = valor;
     t.FTrataTelefone = true;
-    t.FIdRetBalLoja = "N";
+    t.PreencheOrigensPedidos();
     t.cdsEndeFili.setData(
         host::MensagemMetodo(getEndeFili(), true, 0, "getEndeFili", "Cli_Ped04700", "", "002")
             .asPacket());
@@ -67,6 +73,11 @@ std::vector<std::string> ScreenTest::colunaGrade(const desk::DataSetModel* model
 std::string ScreenTest::valorNoBanco(const std::string& sql) {
     const platform::db::ResultSet rs = db().query(sql);
     return rs.rows.empty() ? std::string() : rs.rows[0][0].asString();
+}
+
+double ScreenTest::numeroNoBanco(const std::string& sql) {
+    const platform::db::ResultSet rs = db().query(sql);
+    return rs.rows.empty() ? 0 : rs.rows[0][0].asFloat();
 }
 
 void ScreenTest::carregaDados() {

@@ -38,6 +38,7 @@ class ScreenTest : public DbTest {
     std::string texto(const desk::TextButton* b) const { return b->caption(); }
     std::string texto(const desk::Label* r) const { return r->caption(); }
     std::string valorNoBanco(const std::string& sql);
+    double numeroNoBanco(const std::string& sql);  // 0 when the query gives no row
 
     // The rows of the case's database; the small branch above unless overridden.
     virtual void carregaDados();

@@ -24,10 +24,15 @@ constexpr const char* kUsage =
     "usage: deskdb COMMAND URL [options]\n"
     "  URL is sqlite:PATH or a libpq URI (postgresql://...)\n"
     "commands:\n"
-    "  init URL [--force]     create the schema; --force replaces existing tables (rows are lost)\n"
-    "  demo URL               load the demo branch (docs/demo-data.md)\n"
+    "  init URL [--force]     create the schema (the desk's and the reference host's tables);\n"
+    "                         --force replaces existing tables (rows are lost)\n"
+    "  demo URL               load the demo branch and its menu (docs/demo-data.md)\n"
     "  synth URL --consumers N --orders-per-consumer M\n"
     "                         fill a large synthetic branch (one transaction)\n"
+    "  synth URL --catalogue N [--branch CODE]\n"
+    "                         price N synthetic products at the branch (default 0900)\n"
+    "                         for the sale screen (one transaction); with the options above\n"
+    "                         the branch is filled first\n"
     "  check URL              report missing tables, columns, indexes and procedures\n"
     "  operator-password URL --operator CODE\n"
     "                         set a host operator's password, typed without echo (or one\n"
@@ -77,32 +82,46 @@ int cmdDemo(const std::string& url, const std::vector<std::string>& opts) {
 }
 
 int cmdSynth(const std::string& url, const std::vector<std::string>& opts) {
-    int64_t consumers = -1, orders = -1;
+    int64_t consumers = -1, orders = -1, catalogue = -1;
+    std::string branch = schema::kSynthFilial;
     for (size_t i = 0; i < opts.size(); ++i) {
         const std::string& o = opts[i];
-        if ((o == "--consumers" || o == "--orders-per-consumer") && i + 1 < opts.size()) {
-            (o == "--consumers" ? consumers : orders) = number(o, opts[++i]);
-        } else {
-            throw UsageError("synth: unknown or incomplete option " + o);
-        }
+        if (i + 1 >= opts.size()) throw UsageError("synth: unknown or incomplete option " + o);
+        if (o == "--consumers") consumers = number(o, opts[++i]);
+        else if (o == "--orders-per-consumer") orders = number(o, opts[++i]);
+        else if (o == "--catalogue") catalogue = number(o, opts[++i]);
+        else if (o == "--branch") branch = opts[++i];
+        else throw UsageError("synth: unknown or incomplete option " + o);
     }
-    if (consumers < 0 || orders < 0)
-        throw UsageError("synth needs --consumers N and --orders-per-consumer M");
+    const bool branchWanted = consumers >= 0 || orders >= 0;
+    if (branchWanted && (consumers < 0 || orders < 0))
+        throw UsageError("synth needs --consumers N and --orders-per-consumer M together");
+    if (!branchWanted && catalogue < 0)
+        throw UsageError("synth needs --consumers N and --orders-per-consumer M, or --catalogue N");
     auto c = connect(url);
     const auto start = std::chrono::steady_clock::now();
-    auto progress = [&](const std::string& what, int64_t done, int64_t total) {
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::fprintf(stderr, "\r%-10s %lld/%lld  %.1f s   ", what.c_str(),
-                     static_cast<long long>(done), static_cast<long long>(total), s);
-        if (what == "indexes" && done == total) std::fputc('\n', stderr);
-        std::fflush(stderr);
+    auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    schema::SynthResult r = schema::synth(*c, consumers, orders, progress);
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("synthetic branch %s: %lld consumers, %lld orders, %lld items in %.1f s%s\n",
-                schema::kSynthFilial, static_cast<long long>(r.consumers),
-                static_cast<long long>(r.orders), static_cast<long long>(r.items), s,
-                r.indexesRebuilt ? " (indexes built after the rows)" : "");
+    if (branchWanted) {
+        auto progress = [&](const std::string& what, int64_t done, int64_t total) {
+            std::fprintf(stderr, "\r%-10s %lld/%lld  %.1f s   ", what.c_str(),
+                         static_cast<long long>(done), static_cast<long long>(total), seconds());
+            if (what == "indexes" && done == total) std::fputc('\n', stderr);
+            std::fflush(stderr);
+        };
+        schema::SynthResult r = schema::synth(*c, consumers, orders, progress);
+        std::printf("synthetic branch %s: %lld consumers, %lld orders, %lld items in %.1f s%s\n",
+                    schema::kSynthFilial, static_cast<long long>(r.consumers),
+                    static_cast<long long>(r.orders), static_cast<long long>(r.items), seconds(),
+                    r.indexesRebuilt ? " (indexes built after the rows)" : "");
+    }
+    if (catalogue >= 0) {
+        schema::CatalogueSynthResult r = schema::synthCatalogue(*c, branch, catalogue);
+        std::printf("synthetic catalogue of branch %s: %lld products priced (%lld new) in %.1f s\n",
+                    branch.c_str(), static_cast<long long>(r.products),
+                    static_cast<long long>(r.newProducts), seconds());
+    }
     return 0;
 }
 

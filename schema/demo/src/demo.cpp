@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/proxcodigo.h"
+#include "menu_embedded.h"
 #include "rows.h"
 #include "schema/demo.h"
 
@@ -372,7 +373,7 @@ void orders(Connection& c, const DateTime& now) {
          DateTime(), "004", "04101-300", "Rua Domingos de Morais", "2210", "Bloco B, apto 71",
          {{"1003", nullptr, 1, 52.00, 4.50, "3", "Borda recheada"},
           {"1001", nullptr, 1, 45.00, 0, "6", nullptr},
-          {"2002", nullptr, 3, 0.29, 0, "3", nullptr}}},
+          {"2002", nullptr, 3, 9.90, 0, "3", nullptr}}},
         // Pending: taken an hour ago, paid in cash with change.
         {"0000000003", "02", kClientePadrao, "1", wholeSeconds(now.addMSecs(-3600 * 1000)), "1", "N",
          "DLV_QOR", 5.00, false, DateTime(), "001", "01325-001", "Rua Rui Barbosa", "120", "Apto 42",
@@ -388,7 +389,7 @@ void orders(Connection& c, const DateTime& now) {
     };
     for (const Order& o : list) order(c, o);
 
-    payment(c, "0000000002", "0000000001", "E", 67.27, "004", kClientePadrao, "6");
+    payment(c, "0000000002", "0000000001", "E", 96.10, "004", kClientePadrao, "6");
     payment(c, "0000000003", "0000000001", "E", 100.00, "001", kClientePadrao, "1");
     payment(c, "0000000003", "0000000002", "S", 31.50, "001", kClientePadrao, "1");
 
@@ -458,6 +459,7 @@ void loadDemo(Connection& connection) {
     branch(connection);
     consumers(connection, now.date());
     products(connection);
+    connection.execute(detail::kDemoMenuScript);  // after the products it prices
     payments(connection);
     orders(connection, now);
     tx.commit();

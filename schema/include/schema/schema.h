@@ -12,11 +12,18 @@ namespace schema {
 
 // The whole script of an engine, as in schema/sqlite.sql or schema/postgresql.sql.
 const std::string& script(platform::db::Engine engine);
-// Its two parts: tables (and the PostgreSQL procedure), then indexes.
+// The reference host's script of an engine, as in schema/host/: the host's
+// own tables, which the module never reads (docs/host-tables.md). They are
+// created, dropped and checked with the schema.
+const std::string& hostScript(platform::db::Engine engine);
+// The schema in two parts: tables (the module's, with the PostgreSQL
+// procedure, then the host's), then the indexes of both.
 std::string tablesScript(platform::db::Engine engine);
 std::vector<std::string> indexStatements(platform::db::Engine engine);
-// Table names of the schema, in script order.
+// Table names of the schema, in script order: the module's, then the host's.
 const std::vector<std::string>& tableNames();
+// The host's tables alone.
+const std::vector<std::string>& hostTableNames();
 
 // Tables of the schema that already exist in the database.
 std::vector<std::string> existingTables(platform::db::Connection& connection);
@@ -28,6 +35,10 @@ std::vector<std::string> existingTables(platform::db::Connection& connection);
 void createSchema(platform::db::Connection& connection, bool force, bool withIndexes = true);
 // Creates the indexes that are missing.
 void createIndexes(platform::db::Connection& connection);
+// Gives a database made before the host's tables those tables, in one
+// transaction; nothing when they are there. Refuses with an EDatabaseError
+// naming the missing ones when only some of them are there.
+void createHostTables(platform::db::Connection& connection);
 // For loads that bring their own transaction: the tables (and, unless
 // withIndexes is false, the indexes) inside the caller's transaction, and
 // dropping the indexes so that they are built once after many rows.

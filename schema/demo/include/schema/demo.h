@@ -1,7 +1,8 @@
 #pragma once
-// Data for a delivery desk database: the demo branch (docs/demo-data.md) and
-// large synthetic branches for benchmarks and load tests. Built on the
-// schema's public header and the numbering service only.
+// Data for a delivery desk database: the demo branch with the reference
+// host's demo menu (docs/demo-data.md), and large synthetic branches and
+// catalogues for benchmarks and load tests. Built on the schema's public
+// header and the numbering service only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,8 +11,9 @@
 
 namespace schema {
 
-// Loads the demo branch in one transaction. Refuses when the demo branch is
-// there already. Birthdays and order dates follow the clock (DateTime::now()).
+// Loads the demo branch and its menu (schema/host/demo-cardapio.sql) in one
+// transaction. Refuses when the demo branch is there already. Birthdays and
+// order dates follow the clock (DateTime::now()).
 void loadDemo(platform::db::Connection& connection);
 // The demo branch code.
 constexpr const char* kDemoFilial = "0001";
@@ -34,5 +36,22 @@ struct SynthResult {
 SynthResult synth(platform::db::Connection& connection, int64_t consumers,
                   int64_t ordersPerConsumer, const Progress& progress = {});
 constexpr const char* kSynthFilial = "0900";
+
+struct CatalogueSynthResult {
+    int64_t products = 0;     // priced at the branch
+    int64_t newProducts = 0;  // of them, written to PRODUTO now
+};
+
+// Gives the branch a catalogue of `count` synthetic products: codes
+// "S0000001" upward, names made of a kind, a flavour, a variant and a size
+// with accents as a real menu has them ("Esfiha Frango com Catupiry Fechada"),
+// six groups "S1".."S6" of four subgroups in the module's tables (PRODUTO,
+// PRSUBGRPROD) and the host's (menu groups, subgroups, prices). Products and
+// groups already written for another branch are kept and priced again.
+// Creates the schema when the database has none. One transaction. Refuses
+// with EDatabaseError when the branch has synthetic prices already, or when
+// count is not between 1 and 9,999,999.
+CatalogueSynthResult synthCatalogue(platform::db::Connection& connection,
+                                    const std::string& cdFilial, int64_t count);
 
 }  // namespace schema

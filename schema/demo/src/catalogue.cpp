@@ -1,13 +1,16 @@
-#include "app/sale/sale_synth.h"
-
+// A synthetic catalogue for measuring the sale screen at scale: products of
+// the module's tables, priced at a branch in the reference host's tables.
+// The values are generated here; no outside input reaches a statement text.
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
 
 #include "platform/data/utf8.h"
+#include "schema/demo.h"
+#include "schema/schema.h"
 
-namespace app {
+namespace schema {
 
 namespace {
 
@@ -104,18 +107,8 @@ Product product(int64_t n) {  // n from 1
     return p;
 }
 
-Parameter number(double value) {
-    Parameter p;
-    p.setAsFloat(value);
-    return p;
-}
-
-Parameter integer(int64_t value) {
-    Parameter p;
-    p.setAsInteger(value);
-    return p;
-}
-
+Parameter number(double value) { return Parameter::number("", value); }
+Parameter integer(int64_t value) { return Parameter::integer("", value); }
 Parameter text(const std::string& value) { return Parameter::text("", value); }
 
 // INSERT INTO table (columns) VALUES (...), (...): the rows in few statements.
@@ -149,64 +142,59 @@ CatalogueSynthResult synthCatalogue(platform::db::Connection& db, const std::str
         throw EDatabaseError("a synthetic catalogue has from 1 to 9,999,999 products, not " +
                              std::to_string(count));
     db.open();
-    const std::vector<Parameter> branch = {Parameter::text("P_CDFILIAL", cdFilial)};
-    if (!db.query(std::string(
-                      "SELECT CDPRODUTO FROM CARDAPIOPRECO WHERE CDFILIAL = :P_CDFILIAL AND ") +
-                      kRange,
-                  branch)
-             .rows.empty())
-        throw EDatabaseError("the branch " + cdFilial + " has a synthetic catalogue already");
+    const bool hadSchema = !existingTables(db).empty();
+    if (hadSchema) {
+        const std::vector<Parameter> branch = {Parameter::text("P_CDFILIAL", cdFilial)};
+        if (!db.query(std::string("SELECT CDPRODUTO FROM CARDAPIOPRECO WHERE CDFILIAL = :P_CDFILIAL AND ") +
+                          kRange,
+                      branch)
+                 .rows.empty())
+            throw EDatabaseError("the branch " + cdFilial + " has a synthetic catalogue already");
+    }
+
+    platform::db::Transaction tx(db);
+    if (!hadSchema) createTables(db, true);
+    std::set<std::string> groups, subgroups, products;
+    for (const platform::Row& r : db.query("SELECT CDGRUPPROD FROM CARDAPIOGRUPO").rows)
+        groups.insert(r[0].asString());
+    for (const platform::Row& r : db.query("SELECT CDGRUPPROD, CDSUBGRPROD FROM CARDAPIOSUBGRUPO").rows)
+        subgroups.insert(r[0].asString() + "|" + r[1].asString());
+    for (const platform::Row& r : db.query(std::string("SELECT CDPRODUTO FROM PRODUTO WHERE ") + kRange).rows)
+        products.insert(r[0].asString());
+
+    std::vector<std::vector<Parameter>> groupRows, subgroupRows, productRows, kindRows, priceRows;
+    for (int k = 0; k < kKindCount; ++k) {
+        const std::string group = "S" + std::to_string(k + 1);
+        if (!groups.count(group))
+            groupRows.push_back(
+                {text(group), text(std::string(kKinds[k].group) + " (sintético)"), integer(100 + k)});
+        for (int s = 0; s < 4; ++s) {
+            const std::string subgroup = "0" + std::to_string(s + 1);
+            if (!subgroups.count(group + "|" + subgroup))
+                subgroupRows.push_back(
+                    {text(group), text(subgroup), text(kKinds[k].sizes[s]), integer(s + 1)});
+        }
+    }
+    for (int64_t n = 1; n <= count; ++n) {
+        const Product p = product(n);
+        if (!products.count(p.code)) {
+            productRows.push_back({text(p.code), text(p.name)});
+            kindRows.push_back({text(p.code), text(p.group), text(p.subgroup)});
+        }
+        priceRows.push_back({text(cdFilial), text(p.code), number(p.price), text("S")});
+    }
+    insertRows(db, "CARDAPIOGRUPO", {"CDGRUPPROD", "NMGRUPPROD", "NRORDEM"}, groupRows);
+    insertRows(db, "CARDAPIOSUBGRUPO", {"CDGRUPPROD", "CDSUBGRPROD", "NMSUBGRPROD", "NRORDEM"},
+               subgroupRows);
+    insertRows(db, "PRODUTO", {"CDPRODUTO", "NMPRODUTO"}, productRows);
+    insertRows(db, "PRSUBGRPROD", {"CDPRODUTO", "CDGRUPPROD", "CDSUBGRPROD"}, kindRows);
+    insertRows(db, "CARDAPIOPRECO", {"CDFILIAL", "CDPRODUTO", "VRPRECO", "IDATIVO"}, priceRows);
+    tx.commit();
 
     CatalogueSynthResult result;
-    db.beginTrans();
-    try {
-        std::set<std::string> groups, subgroups, products;
-        for (const platform::Row& r : db.query("SELECT CDGRUPPROD FROM CARDAPIOGRUPO").rows)
-            groups.insert(r[0].asString());
-        for (const platform::Row& r :
-             db.query("SELECT CDGRUPPROD, CDSUBGRPROD FROM CARDAPIOSUBGRUPO").rows)
-            subgroups.insert(r[0].asString() + "|" + r[1].asString());
-        for (const platform::Row& r :
-             db.query(std::string("SELECT CDPRODUTO FROM PRODUTO WHERE ") + kRange).rows)
-            products.insert(r[0].asString());
-
-        std::vector<std::vector<Parameter>> groupRows, subgroupRows, productRows, kindRows,
-            priceRows;
-        for (int k = 0; k < kKindCount; ++k) {
-            const std::string group = "S" + std::to_string(k + 1);
-            if (!groups.count(group))
-                groupRows.push_back({text(group),
-                                     text(std::string(kKinds[k].group) + " (sintético)"),
-                                     integer(100 + k)});
-            for (int s = 0; s < 4; ++s) {
-                const std::string subgroup = "0" + std::to_string(s + 1);
-                if (!subgroups.count(group + "|" + subgroup))
-                    subgroupRows.push_back(
-                        {text(group), text(subgroup), text(kKinds[k].sizes[s]), integer(s + 1)});
-            }
-        }
-        for (int64_t n = 1; n <= count; ++n) {
-            const Product p = product(n);
-            if (!products.count(p.code)) {
-                productRows.push_back({text(p.code), text(p.name)});
-                kindRows.push_back({text(p.code), text(p.group), text(p.subgroup)});
-            }
-            priceRows.push_back({text(cdFilial), text(p.code), number(p.price), text("S")});
-        }
-        insertRows(db, "CARDAPIOGRUPO", {"CDGRUPPROD", "NMGRUPPROD", "NRORDEM"}, groupRows);
-        insertRows(db, "CARDAPIOSUBGRUPO", {"CDGRUPPROD", "CDSUBGRPROD", "NMSUBGRPROD", "NRORDEM"},
-                   subgroupRows);
-        insertRows(db, "PRODUTO", {"CDPRODUTO", "NMPRODUTO"}, productRows);
-        insertRows(db, "PRSUBGRPROD", {"CDPRODUTO", "CDGRUPPROD", "CDSUBGRPROD"}, kindRows);
-        insertRows(db, "CARDAPIOPRECO", {"CDFILIAL", "CDPRODUTO", "VRPRECO", "IDATIVO"}, priceRows);
-        db.commitTrans();
-        result.products = count;
-        result.newProducts = static_cast<int64_t>(productRows.size());
-    } catch (...) {
-        if (db.inTransaction()) db.rollbackTrans();
-        throw;
-    }
+    result.products = count;
+    result.newProducts = static_cast<int64_t>(productRows.size());
     return result;
 }
 
-}  // namespace app
+}  // namespace schema
