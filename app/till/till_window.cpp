@@ -105,7 +105,8 @@ void TillWindow::addPanel(QWidget* panel) { panels_->addWidget(panel); }
 
 void TillWindow::openDeskOn(const QString& telephone, const QString& cdConsumidor) {
     if (running_) return;
-    setParams({QString(), telephone, QString(), QString(), cdConsumidor, QString()});
+    // The till's order kind stays: a call on a delivery till is a delivery.
+    setParams({QString(), telephone, QString(), QString(), cdConsumidor, edits_[5]->text()});
     openDesk();
 }
 

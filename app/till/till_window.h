@@ -33,7 +33,8 @@ class TillWindow : public QMainWindow {
     // deskClosed afterwards.
     void openDesk();
     // Opens the desk on a caller's telephone (and the consumer, when the host
-    // knows exactly one with it): the other parameters are cleared.
+    // knows exactly one with it): the order's own parameters are cleared, the
+    // order kind is kept.
     void openDeskOn(const QString& telephone, const QString& cdConsumidor = {});
     bool deskOpen() const { return running_; }
     // A button of the till's tool row ("Impressoras…"); Alt and the marked

@@ -126,6 +126,16 @@ TEST_P(CallerIdOnTheTill, ACallShowsItsNoticeWithoutTakingTheKeyboardAndEnterOpe
     EXPECT_EQ(recent->text(2), "Maria Aparecida dos Santos");
 }
 
+// A call opens the desk for a new order of the till's kind: what the last
+// order left in the other fields goes.
+TEST_P(CallerIdOnTheTill, ACallClearsTheLastOrdersParametersAndKeepsTheOrderKind) {
+    till->window.setParams({"0000000003", "1132145678", "DLV_0000000003", "0000000003", "2", "D"});
+    till->call("11987654321\n");
+    till->panel().noticeButton()->click();
+    ASSERT_EQ(till->deskCalls.size(), 1u);
+    EXPECT_EQ(till->deskCalls[0], (VariantArray{"", "11987654321", "", "", "1", "D"}));
+}
+
 // The desk gets the consumer only when exactly one active consumer of the
 // branch has the number; otherwise it gets the telephone alone.
 TEST_P(CallerIdOnTheTill, AClickOnTheNoticeOpensTheDeskOnTheNumberAndItsOnlyConsumer) {

@@ -24,9 +24,12 @@
 #include "app/callerid/ui/till_caller_id.h"
 #include "app/consumer/consumer_by_phone.h"
 #include "app/modal.h"
+#include "app/sale/sale_dialog.h"
 #include "app/till/host_app.h"
+#include "app/till/options.h"
 #include "app/till/result_log.h"
 #include "app/till/till_window.h"
+#include "app_callerid/qstring_printer.h"
 #include "support/db_test.h"
 #include "support/demo_host.h"
 
@@ -111,9 +114,51 @@ struct CloseWhenDone {
     QWidget* screen;
     ~CloseWhenDone() {
         if (auto* dialog = qobject_cast<QDialog*>(screen); dialog && dialog->isVisible())
-            dialog->reject();
+            dialog->done(QDialog::Rejected);
     }
 };
+
+// Presses a key on a screen the way the attendant does: the screen active,
+// so that its window shortcuts answer too.
+void press(QWidget* screen, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    // The offscreen platform leaves a dialog opened over another inactive.
+    QApplication::setActiveWindow(screen->window());
+    QTest::qWaitForWindowActive(screen);
+    QTest::keyClick(screen, key, modifiers);
+}
+
+// Runs `action` on the next screen that opens over `over`, which must be a
+// `Screen`; a screen the action leaves open is closed.
+template <typename Screen, typename Action>
+void whenScreenOver(QWidget* over, Action action) {
+    app_test::whenModalOver(over, [action](QWidget* w) mutable {
+        CloseWhenDone closing{w};
+        auto* screen = qobject_cast<Screen*>(w);
+        ASSERT_NE(screen, nullptr) << "opened instead: " << w->metaObject()->className() << " "
+                                   << w->windowTitle().toStdString();
+        action(*screen);
+    });
+}
+
+// What the desk shows of the current order.
+struct OrderShown {
+    QString number, value, fee, total, change;
+    QStringList items, payments;
+};
+
+OrderShown orderShown(QWidget* desk) {
+    return {shown(desk, "lblNrPedido"),     shown(desk, "lblValorPedido"),
+            shown(desk, "lblValorEntrega"), shown(desk, "lblMensagemValorTotal"),
+            shown(desk, "lblMensagemTroco"), gridRows(desk, "dbgHistoricoItens"),
+            gridRows(desk, "dbgRecebe")};
+}
+
+void typeAndEnter(QWidget* w, const char* name, const char* text) {
+    auto* edit = w->findChild<QLineEdit*>(QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr) << name;
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+    QTest::keyClick(edit, Qt::Key_Return);
+}
 
 // --- the till
 
@@ -141,6 +186,8 @@ class TelephoneOrder : public test_support::DbTest {
             return app::consumerByPhone(till->db, till->qtHost.till.cdFilial, digits.toStdString());
         });
         callerId->start();
+        int exitCode = 0;
+        window->setParams(app::parseOptions({QStringLiteral("desk-host")}, exitCode)->params);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -159,6 +206,53 @@ class TelephoneOrder : public test_support::DbTest {
         box->send(QByteArray(telephone) + "\n");
         ASSERT_TRUE(app_test::eventually([&] { return callerId->panel()->noticeShown(); }));
     }
+
+    // F12 and the sale screen: a pizza with a remark and a soft drink.
+    void newOrder(QWidget* desk) {
+        whenScreenOver<app::SaleDialog>(desk, [&](app::SaleDialog& sale) {
+            saleTitle = sale.windowTitle();
+            addLine(sale, "Pizza Calabresa", "2", "sem cebola");
+            addLine(sale, "Refrigerante Lata", "", "");
+            press(&sale, Qt::Key_F12);
+        });
+        press(desk, Qt::Key_F12);
+        afterSale = orderShown(desk);
+    }
+
+    // F11: the attendant at the till may not cancel alone; the manager
+    // authorises, and the soft drink is cancelled.
+    void cancelDrink(QWidget* desk) {
+        whenScreenOver<QDialog>(desk, [&](QDialog& authorisation) {
+            authorisationName = authorisation.objectName();
+            typeAndEnter(&authorisation, "operador", "0002");
+            whenScreenOver<QDialog>(desk, [&](QDialog& cancellation) {
+                cancellationName = cancellation.objectName();
+                auto* lines = cancellation.findChild<QTableView*>(QStringLiteral("linhas"));
+                QTest::keyClick(lines, Qt::Key_Down);
+                QTest::keyClick(lines, Qt::Key_Space);
+                QTest::keyClick(cancellation.findChild<QWidget*>(QStringLiteral("motivo")),
+                                Qt::Key_Down);
+                QTest::keyClick(&cancellation, Qt::Key_F10);
+            });
+            typeAndEnter(&authorisation, "senha", "9876");
+        });
+        press(desk, Qt::Key_F11);
+        afterCancel = orderShown(desk);
+    }
+
+    // The first product found for `search`, with a quantity ("" keeps 1) and a remark.
+    static void addLine(app::SaleDialog& sale, const char* search, const char* quantity,
+                        const char* remark) {
+        QTest::keyClicks(sale.searchBox(), QString::fromUtf8(search));
+        QTest::keyClick(sale.searchBox(), Qt::Key_Return);
+        if (*quantity) QTest::keyClicks(sale.quantityBox(), quantity);
+        QTest::keyClick(sale.quantityBox(), Qt::Key_Return);
+        QTest::keyClicks(sale.remarkBox(), QString::fromUtf8(remark));
+        QTest::keyClick(sale.remarkBox(), Qt::Key_Return);
+    }
+
+    QString saleTitle, authorisationName, cancellationName;
+    OrderShown afterSale, afterCancel;
 
     std::unique_ptr<test_support::DemoHost> till;
     std::unique_ptr<app::TillWindow> window;
@@ -181,12 +275,25 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
         ASSERT_EQ(desk->objectName(), "frmPedido");
         consumer = shown(desk, "bldNmCons");
         telephone = desk->findChild<QLineEdit*>(QStringLiteral("edtTelefone"))->text();
+        newOrder(desk);
+        cancelDrink(desk);
         QTest::keyClick(desk, Qt::Key_Escape);
     });
     // Enter on the till window while the notice is up opens the desk on the caller.
     QTest::keyClick(window->paramEdit(0), Qt::Key_Return);
 
     EXPECT_EQ(consumer, "Maria Aparecida dos Santos");
+    EXPECT_EQ(saleTitle, "Venda - DLV_0000000006");
+    EXPECT_EQ(afterSale.number, "Pedido Nr. 0000000006");
+    EXPECT_EQ(afterSale.items, QStringList());
+    EXPECT_EQ(afterSale.value, "");
+    EXPECT_EQ(afterSale.fee, "");
+    EXPECT_EQ(afterSale.total, "");
+    EXPECT_EQ(authorisationName, "autorizacao");
+    EXPECT_EQ(cancellationName, "cancelamento");
+    EXPECT_EQ(afterCancel.items, QStringList());
+    EXPECT_EQ(afterCancel.value, "");
+    EXPECT_EQ(afterCancel.total, "");
     EXPECT_FALSE(callerId->panel()->noticeShown());
     ASSERT_EQ(tillLines.size(), 1);
     EXPECT_EQ(tillLines[0],
