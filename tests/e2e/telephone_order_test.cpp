@@ -48,7 +48,8 @@ Snapshot snapshot(platform::db::Connection& db) {
         db.engine() == platform::db::Engine::PostgreSQL
             ? db.query("SELECT table_name::text FROM information_schema.tables"
                        " WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'")
-            : db.query("SELECT name FROM sqlite_master WHERE type = 'table'");
+            : db.query("SELECT name FROM sqlite_master WHERE type = 'table'"
+                       " AND name NOT LIKE 'sqlite_%'");  // the engine's own
     Snapshot out;
     for (const platform::Row& t : tables.rows) {
         std::string name = t[0].asString();
@@ -83,6 +84,26 @@ std::map<std::string, TableChange> changesBetween(const Snapshot& before, const 
         std::set_difference(is.begin(), is.end(), was.begin(), was.end(), std::back_inserter(c.added));
         std::set_difference(was.begin(), was.end(), is.begin(), is.end(), std::back_inserter(c.removed));
         if (!c.added.empty() || !c.removed.empty()) out[name] = std::move(c);
+    }
+    return out;
+}
+
+using Rows = std::vector<std::string>;
+
+// The rows of a query, values joined with "|"; numbers in their shortest
+// form with a point, whatever type the engine gives them; null as "-".
+Rows rowsOf(platform::db::Connection& db, const std::string& sql) {
+    Rows out;
+    for (const platform::Row& r : db.query(sql).rows) {
+        std::string line;
+        for (size_t i = 0; i < r.size(); ++i) {
+            const Variant& v = r[i];
+            line += (i ? "|" : "");
+            line += v.isNull()     ? std::string("-")
+                    : v.isNumber() ? QString::number(v.asFloat(), 'g', 15).toStdString()
+                                   : v.asString();
+        }
+        out.push_back(line);
     }
     return out;
 }
@@ -225,6 +246,8 @@ class TelephoneOrder : public test_support::DbTest {
         whenScreenOver<QDialog>(desk, [&](QDialog& authorisation) {
             authorisationName = authorisation.objectName();
             typeAndEnter(&authorisation, "operador", "0002");
+            typeAndEnter(&authorisation, "senha", "9876");
+            // Authorised: the cancellation screen follows.
             whenScreenOver<QDialog>(desk, [&](QDialog& cancellation) {
                 cancellationName = cancellation.objectName();
                 auto* lines = cancellation.findChild<QTableView*>(QStringLiteral("linhas"));
@@ -234,7 +257,6 @@ class TelephoneOrder : public test_support::DbTest {
                                 Qt::Key_Down);
                 QTest::keyClick(&cancellation, Qt::Key_F10);
             });
-            typeAndEnter(&authorisation, "senha", "9876");
         });
         press(desk, Qt::Key_F11);
         afterCancel = orderShown(desk);
@@ -283,28 +305,69 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
     QTest::keyClick(window->paramEdit(0), Qt::Key_Return);
 
     EXPECT_EQ(consumer, "Maria Aparecida dos Santos");
+    EXPECT_EQ(telephone, "(11)32145678");  // found by her mobile, shown by her main number
     EXPECT_EQ(saleTitle, "Venda - DLV_0000000006");
     EXPECT_EQ(afterSale.number, "Pedido Nr. 0000000006");
-    EXPECT_EQ(afterSale.items, QStringList());
-    EXPECT_EQ(afterSale.value, "");
-    EXPECT_EQ(afterSale.fee, "");
-    EXPECT_EQ(afterSale.total, "");
+    EXPECT_EQ(afterSale.items, QStringList({"Pendente | 2 | Pizza Calabresa | sem cebola | 99,8",
+                                            "Pendente | 1 | Refrigerante Lata 350ml |  | 6,5"}));
+    EXPECT_EQ(afterSale.value, "R$106,30");
+    EXPECT_EQ(afterSale.fee, "R$ 5,00");
+    EXPECT_EQ(afterSale.total, "R$111,30");
+
     EXPECT_EQ(authorisationName, "autorizacao");
     EXPECT_EQ(cancellationName, "cancelamento");
-    EXPECT_EQ(afterCancel.items, QStringList());
-    EXPECT_EQ(afterCancel.value, "");
-    EXPECT_EQ(afterCancel.total, "");
+    EXPECT_EQ(afterCancel.number, "Pedido Nr. 0000000006");
+    EXPECT_EQ(afterCancel.items, QStringList({"Pendente | 2 | Pizza Calabresa | sem cebola | 99,8",
+                                              "Cancelado | 1 | Refrigerante Lata 350ml |  | 6,5"}));
+    EXPECT_EQ(afterCancel.value, "R$99,80");
+    EXPECT_EQ(afterCancel.fee, "R$ 5,00");
+    EXPECT_EQ(afterCancel.total, "R$104,80");
+
+    // Esc: the till gets the desk's answer and the notice is gone.
     EXPECT_FALSE(callerId->panel()->noticeShown());
     ASSERT_EQ(tillLines.size(), 1);
     EXPECT_EQ(tillLines[0],
               R"(result: ["VENDA_DELIVERY","","","","","","","B","",false,false])");
 
-    const auto changed = changesBetween(before, snapshot(db()));
-    for (const auto& [table, change] : changed) {
-        for (const std::string& row : change.added) ADD_FAILURE() << table << " + " << row;
-        for (const std::string& row : change.removed) ADD_FAILURE() << table << " - " << row;
-    }
-    for (const std::string& line : hostLog) std::cout << "host: " << line << "\n";
+    // The order, whole.
+    auto rows = [this](const std::string& sql) { return rowsOf(db(), sql); };
+    const std::string order = " WHERE CDFILIAL = '0001' AND NRVENDAREST = '0000000006'";
+    EXPECT_EQ(rows("SELECT CDLOJA, CDOPERADOR, CDCLIENTE, CDCONSUMIDOR FROM VENDAREST" + order),
+              Rows({"01|0001|1001|1"}));
+    EXPECT_EQ(rows("SELECT NRCOMANDA, DSCOMANDA, IDSTCOMANDA, VRACRCOMANDA, IDORGCMDVENDA,"
+                   " IDRETBALLOJA, CDBAIRRO, DSENDECONSCOMAN, NRENDECONSCOMAN FROM COMANDAVEN" +
+                   order),
+              Rows({"0000000006|DLV_0000000006|1|5|DLV_QOR|N|001|Rua Rui Barbosa|120"}));
+    EXPECT_EQ(rows("SELECT NRCOMANDA, NRPRODCOMVEN, CDPRODUTO, QTPRODCOMVEN, VRPRECCOMVEN,"
+                   " TXPRODCOMVEN, IDSTPRCOMVEN, IDORIGEMVENDA FROM ITCOMANDAVEN" + order +
+                   " ORDER BY NRPRODCOMVEN"),
+              Rows({"0000000006|001|1002|2|49.9|sem cebola|1|DLV",
+                    "0000000006|002|2001|1|6.5|-|6|DLV"}));
+    EXPECT_EQ(rows("SELECT NRCOMANDA, NRPRODCOMVEN, NRPRODORIGEM, QTCANCELADA, CDMOTIVOCANC,"
+                   " CDOPERADOR, CDOPERAUTOR FROM ITCANCCOMANDA" + order),
+              Rows({"0000000006|002|002|1|01|0001|0002"}));
+    EXPECT_EQ(rows("SELECT CDFILIAL, CDCAIXA, CDOPERACAO, CDACESSO, IDRESULTADO, CDOPERADOR,"
+                   " CDOPERAUTOR FROM LOGACESSO"),
+              Rows({"0001|001|VERIFICA_ACESSO|1|A|0001|0002"}));
+    EXPECT_TRUE(before["LOGACESSO"].empty());
+
+    // And nothing else: rows added and removed, table by table; the
+    // counters of the order, its tab and its items moved on.
+    std::map<std::string, std::pair<size_t, size_t>> changed;
+    for (const auto& [table, change] : changesBetween(before, snapshot(db())))
+        changed[table] = {change.added.size(), change.removed.size()};
+    EXPECT_EQ(changed, (std::map<std::string, std::pair<size_t, size_t>>{
+                           {"COMANDAVEN", {1, 0}},
+                           {"ITCANCCOMANDA", {1, 0}},
+                           {"ITCOMANDAVEN", {2, 0}},
+                           {"LOGACESSO", {1, 0}},
+                           {"PROXIMOCODIGO", {3, 2}},
+                           {"VENDAREST", {1, 0}},
+                       }));
+    EXPECT_EQ(rows("SELECT NMCONTADOR, CDCHAVE, NRULTCODIGO FROM PROXIMOCODIGO"
+                   " WHERE CDFILIAL = '0001' AND NMCONTADOR IN ('VENDAREST', 'COMANDAVEN')"
+                   " OR CDCHAVE = '0000000006' ORDER BY NMCONTADOR"),
+              Rows({"COMANDAVEN||6", "ITCOMANDAVEN|0000000006|2", "VENDAREST||6"}));
 }
 
 INSTANTIATE_DB_TEST_SUITE_P(TelephoneOrder);
