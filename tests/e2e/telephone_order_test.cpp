@@ -163,15 +163,28 @@ void whenScreenOver(QWidget* over, Action action) {
 
 // What the desk shows of the current order.
 struct OrderShown {
-    QString number, value, fee, total, change;
-    QStringList items, payments;
+    QString number;
+    QStringList items;
+    QString value, fee, total;
+    QStringList payments;
+    QString change;
+    bool operator==(const OrderShown&) const = default;
 };
 
+void PrintTo(const OrderShown& o, std::ostream* out) {
+    *out << "\n  " << o.number.toStdString() << "\n  items:";
+    for (const QString& i : o.items) *out << "\n    " << i.toStdString();
+    *out << "\n  value " << o.value.toStdString() << ", fee " << o.fee.toStdString()
+         << ", total " << o.total.toStdString() << "\n  payments:";
+    for (const QString& p : o.payments) *out << "\n    " << p.toStdString();
+    *out << "\n  change " << o.change.toStdString();
+}
+
 OrderShown orderShown(QWidget* desk) {
-    return {shown(desk, "lblNrPedido"),     shown(desk, "lblValorPedido"),
-            shown(desk, "lblValorEntrega"), shown(desk, "lblMensagemValorTotal"),
-            shown(desk, "lblMensagemTroco"), gridRows(desk, "dbgHistoricoItens"),
-            gridRows(desk, "dbgRecebe")};
+    return {shown(desk, "lblNrPedido"),           gridRows(desk, "dbgHistoricoItens"),
+            shown(desk, "lblValorPedido"),        shown(desk, "lblValorEntrega"),
+            shown(desk, "lblMensagemValorTotal"), gridRows(desk, "dbgRecebe"),
+            shown(desk, "lblMensagemTroco")};
 }
 
 void typeAndEnter(QWidget* w, const char* name, const char* text) {
@@ -307,21 +320,24 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
     EXPECT_EQ(consumer, "Maria Aparecida dos Santos");
     EXPECT_EQ(telephone, "(11)32145678");  // found by her mobile, shown by her main number
     EXPECT_EQ(saleTitle, "Venda - DLV_0000000006");
-    EXPECT_EQ(afterSale.number, "Pedido Nr. 0000000006");
-    EXPECT_EQ(afterSale.items, QStringList({"Pendente | 2 | Pizza Calabresa | sem cebola | 99,8",
-                                            "Pendente | 1 | Refrigerante Lata 350ml |  | 6,5"}));
-    EXPECT_EQ(afterSale.value, "R$106,30");
-    EXPECT_EQ(afterSale.fee, "R$ 5,00");
-    EXPECT_EQ(afterSale.total, "R$111,30");
+    const QString pizza = "Pendente | 2 | Pizza Calabresa | sem cebola | 99,8";
+    EXPECT_EQ(afterSale, (OrderShown{"Pedido Nr. 0000000006",
+                                     {pizza, "Pendente | 1 | Refrigerante Lata 350ml |  | 6,5"},
+                                     "R$106,30",
+                                     "R$ 5,00",
+                                     "R$111,30",
+                                     {},
+                                     "Informar"}));
 
     EXPECT_EQ(authorisationName, "autorizacao");
     EXPECT_EQ(cancellationName, "cancelamento");
-    EXPECT_EQ(afterCancel.number, "Pedido Nr. 0000000006");
-    EXPECT_EQ(afterCancel.items, QStringList({"Pendente | 2 | Pizza Calabresa | sem cebola | 99,8",
-                                              "Cancelado | 1 | Refrigerante Lata 350ml |  | 6,5"}));
-    EXPECT_EQ(afterCancel.value, "R$99,80");
-    EXPECT_EQ(afterCancel.fee, "R$ 5,00");
-    EXPECT_EQ(afterCancel.total, "R$104,80");
+    EXPECT_EQ(afterCancel, (OrderShown{"Pedido Nr. 0000000006",
+                                       {pizza, "Cancelado | 1 | Refrigerante Lata 350ml |  | 6,5"},
+                                       "R$99,80",
+                                       "R$ 5,00",
+                                       "R$104,80",
+                                       {},
+                                       "Informar"}));
 
     // Esc: the till gets the desk's answer and the notice is gone.
     EXPECT_FALSE(callerId->panel()->noticeShown());
