@@ -144,7 +144,7 @@ struct CloseWhenDone {
 void press(QWidget* screen, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     // The offscreen platform leaves a dialog opened over another inactive.
     QApplication::setActiveWindow(screen->window());
-    QTest::qWaitForWindowActive(screen);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
     QTest::keyClick(screen, key, modifiers);
 }
 
