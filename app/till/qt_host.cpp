@@ -4,7 +4,11 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
+#include "app/address/address_dialog.h"
 #include "app/common/dialog_parts.h"
 #include "app/consumer/consumer_chooser.h"
 #include "app/consumer/consumer_form.h"
@@ -173,9 +177,32 @@ void QtHost::CriaTelaPed04900(const VariantArray& params, int lastIndex, Variant
     answer = saved.telefone;
 }
 
-void QtHost::CriaTelaPed04800(const VariantArray&, int, Variant&, std::string& answer) {
-    notAvailable(QStringLiteral("Delivery address screen (CriaTelaPed04800)"));
-    answer = "SAIR";
+void QtHost::CriaTelaPed04800(const VariantArray& params, int lastIndex, Variant& result,
+                              std::string& answer) {
+    AddressDialog::Request request;
+    request.cdCliente = paramText(params, lastIndex, 0);
+    request.cdConsumidor = paramText(params, lastIndex, 1);
+    request.nmConsumidor = paramText(params, lastIndex, 2);
+    request.nrComanda = paramText(params, lastIndex, 3);
+    if (lastIndex >= 4 && params.size() > 4 && params[4].isPacket()) request.address = params[4].asPacket();
+    request.cdFilial = till.cdFilial;
+    std::optional<platform::DataPacket> saved;
+    {
+        std::unique_ptr<AddressDialog> dialog;
+        try {
+            dialog = std::make_unique<AddressDialog>(connection(), std::move(request), dialogParent());
+        } catch (const std::exception& e) {
+            writeLog(std::string("address screen: ") + e.what());
+            throw std::runtime_error("Não foi possível ler os bairros da cidade da filial.");
+        }
+        saved = dialog->run();
+    }
+    if (!saved) {
+        answer = "SAIR";
+        return;
+    }
+    setSlot(result, 0, Variant(*saved));
+    answer = "OK";
 }
 
 void QtHost::CriaTelaPed04702(const VariantArray&, int, Variant&, Variant& payment) {
