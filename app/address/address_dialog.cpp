@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -28,12 +29,13 @@ struct Box {
     int width;  // characters, the column's width
 };
 
+// Labels carry their Alt key ("&").
 const Box kBoxes[] = {
-    {"DSENDECONS", "Rua *", 50},
-    {"NRENDECONS", "Número", 10},
-    {"DSCOMPLENDECONS", "Complemento", 100},
-    {"DSREFERENDECONS", "Referência", 2000},
-    {"NRCEPCONS", "CEP", 15},
+    {"DSENDECONS", "&Rua *", 50},
+    {"NRENDECONS", "Nú&mero", 10},
+    {"DSCOMPLENDECONS", "&Complemento", 100},
+    {"DSREFERENDECONS", "R&eferência", 2000},
+    {"NRCEPCONS", "CE&P", 15},
 };
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -90,7 +92,7 @@ AddressDialog::AddressDialog(platform::db::Connection& db, Request request, QWid
     search_->setObjectName(QStringLiteral("edtBairro"));
     search_->setPlaceholderText(QStringLiteral("Digite parte do nome do bairro"));
     limitCharacters(search_, 50);
-    form->addRow(QStringLiteral("Bairro *"), search_);
+    form->addRow(QStringLiteral("&Bairro *"), search_);
     layout->addLayout(form);
 
     list_ = makePickList(districts_, QStringLiteral("dbgBairros"), this);
@@ -152,12 +154,20 @@ void AddressDialog::fill(const DeliveryAddress& a) {
     // The order's district when it is one of the city's; otherwise none is chosen.
     const bool sameCity = a.cdPais == cityOf_.cdPais && a.sgEstado == cityOf_.sgEstado &&
                           a.cdMunicipio == cityOf_.cdMunicipio;
-    const int row = sameCity && !a.cdBairro.empty() ? districts_->rowOf(a.cdBairro) : -1;
-    if (row >= 0) {
-        const District d = districts_->district(row);
-        search_->setText(q(d.nmBairro));
-        list_->selectRow(districts_->rowOf(d.cdBairro));
-    }
+    if (sameCity && !a.cdBairro.empty()) takeDistrict(a.cdBairro);
+    showChosen();
+}
+
+void AddressDialog::takeDistrict(const std::string& cdBairro) {
+    districts_->narrow(QString());
+    const int row = districts_->rowOf(cdBairro);
+    if (row < 0) return;
+    // Named in the box and highlighted in the whole list, so the other
+    // districts stay in sight until the attendant types again.
+    const QSignalBlocker keepList(search_);
+    search_->setText(q(districts_->district(row).nmBairro));
+    list_->selectRow(row);
+    list_->scrollTo(districts_->index(row, 0));
     showChosen();
 }
 
@@ -200,10 +210,7 @@ bool AddressDialog::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_Enter:
                 // Enter takes the highlighted district and moves on; it does not save.
                 if (const District* d = chosenDistrict()) {
-                    const std::string code = d->cdBairro;
-                    search_->setText(q(d->nmBairro));
-                    list_->selectRow(districts_->rowOf(code));
-                    showChosen();
+                    takeDistrict(std::string(d->cdBairro));
                     focusNextChild();
                 }
                 return true;

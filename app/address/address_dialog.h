@@ -56,6 +56,7 @@ class AddressDialog : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void narrow(const QString& text);
     void showChosen();
+    void takeDistrict(const std::string& cdBairro);  // the whole list, that district chosen
     void fill(const DeliveryAddress& address);
 
     Request request_;

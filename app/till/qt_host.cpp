@@ -186,17 +186,15 @@ void QtHost::CriaTelaPed04800(const VariantArray& params, int lastIndex, Variant
     request.nrComanda = paramText(params, lastIndex, 3);
     if (lastIndex >= 4 && params.size() > 4 && params[4].isPacket()) request.address = params[4].asPacket();
     request.cdFilial = till.cdFilial;
-    std::optional<platform::DataPacket> saved;
-    {
-        std::unique_ptr<AddressDialog> dialog;
-        try {
-            dialog = std::make_unique<AddressDialog>(connection(), std::move(request), dialogParent());
-        } catch (const std::exception& e) {
-            writeLog(std::string("address screen: ") + e.what());
-            throw std::runtime_error("Não foi possível ler os bairros da cidade da filial.");
-        }
-        saved = dialog->run();
+    std::unique_ptr<AddressDialog> dialog;
+    try {
+        dialog = std::make_unique<AddressDialog>(connection(), std::move(request), dialogParent());
+    } catch (const std::exception& e) {
+        // The detail goes to the log; the desk shows the attendant's sentence.
+        writeLog(std::string("address screen: ") + e.what());
+        throw std::runtime_error("Não foi possível ler os bairros da cidade da filial.");
     }
+    const std::optional<platform::DataPacket> saved = dialog->run();
     if (!saved) {
         answer = "SAIR";
         return;

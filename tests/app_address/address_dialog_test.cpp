@@ -97,6 +97,7 @@ TEST_P(AddressDialogTest, ShowsTheOrdersAddressWithItsDistrict) {
     EXPECT_EQ(s->edit("NRCEPCONS")->text(), QStringLiteral("04000-001"));
     EXPECT_EQ(chosen(*s), "B1");
     EXPECT_EQ(s->districtSearch()->text(), QStringLiteral("Jardim São João das Flores"));
+    EXPECT_EQ(listed(*s).size(), 3u) << "the other districts stay in sight";
     EXPECT_EQ(s->feeLabel()->text(), QStringLiteral("R$ 7,50"));
     EXPECT_EQ(s->timeLabel()->text(), QStringLiteral("00:45"));
     EXPECT_EQ(s->cityLabel()->text(), QStringLiteral("São Paulo - SP"));
