@@ -60,7 +60,7 @@ void TfrmPedido::dxfDataEntregaClick() {
         panDataHora->raise();
         sbtDataEncomenda->setEnabled(true);
         edtTelefone->setEnabled(false);
-        sbtDataEncomenda->setFocus();
+        edtHoraEncomenda->setFocus();  // the date comes from the calendar button (Alt+V)
         return;
     }
     std::string data;

@@ -107,6 +107,7 @@ TEST_P(DataEntregaTest, ScheduledModeOpensThePanelNotTheCalendar) {
     EXPECT_EQ(t.panDataHora->geometry(), QRect(399, 299, 367, 190)) << "half the screen's width and height";
     EXPECT_TRUE(t.sbtDataEncomenda->isEnabled());
     EXPECT_FALSE(t.edtTelefone->isEnabled());
+    EXPECT_TRUE(t.edtHoraEncomenda->hasFocus()) << "ready for the time";
     EXPECT_EQ(t.horaEncomenda(), "  :  ") << "an untyped time box";
 
     // The panel's calendar button fills the date box, also with nothing.
@@ -186,6 +187,8 @@ TEST_P(DataEntregaTest, ConfirmedDateIsRecordedOnTheHostsOrder) {
     host.script("TouchCalendar", Answer().withText("25/12/2026"));
     t.sbtDataEncomenda->click();
     digitaHora("1230");
+    EXPECT_EQ(t.blbOk->shortcut(), QKeySequence(QStringLiteral("Alt+O")));
+    EXPECT_EQ(t.sbtDataEncomenda->shortcut(), QKeySequence(QStringLiteral("Alt+V")));
     t.blbOk->click();
 
     EXPECT_EQ(host.messages(), std::vector<std::string>{});
