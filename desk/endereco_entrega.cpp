@@ -1,12 +1,20 @@
 // Delivery address: the order's address record, built from the screen or from the consumer's
-// registered address, and the address shown for the order's fulfilment mode.
+// registered address, the address shown for the order's fulfilment mode, and the two address
+// commands (the host's address screen and the consumer's earlier addresses).
 #include "desk/screen_read.h"
 #include "desk/tfrmpedido.h"
+#include "host/mensagem.h"
+#include "host/services.h"
+#include "platform/data/format.h"
 #include "platform/data/utf8.h"
+#include "service/exports.h"
 
 namespace desk {
 
 using platform::ClientDataSet;
+using platform::DataPacket;
+using platform::Variant;
+using platform::VariantArray;
 
 namespace {
 
@@ -15,6 +23,40 @@ namespace {
 void grava(ClientDataSet& ds, const char* campo, const std::string& valor) {
     platform::Field& f = ds.fieldByName(campo);
     f.setAsString(f.size() > 0 ? platform::utf8::left(valor, static_cast<size_t>(f.size())) : valor);
+}
+
+// The packet with the data set's declared fields first, in their declared
+// order, then any other column: the list dialog shows the columns in the
+// order the screen gives them, whatever order the query returns.
+DataPacket naOrdemDeclarada(ClientDataSet& ds, const DataPacket& pacote) {
+    std::vector<size_t> ordem;
+    std::vector<bool> usado(pacote.fieldCount(), false);
+    for (const platform::FieldDef& d : ds.fieldDefs()) {
+        const int i = pacote.fieldIndex(d.name);
+        if (i >= 0 && !usado[static_cast<size_t>(i)]) {
+            ordem.push_back(static_cast<size_t>(i));
+            usado[static_cast<size_t>(i)] = true;
+        }
+    }
+    for (size_t i = 0; i < pacote.fieldCount(); ++i)
+        if (!usado[i]) ordem.push_back(i);
+    std::vector<platform::FieldDef> campos;
+    for (size_t i : ordem) campos.push_back(pacote.field(i));
+    std::vector<platform::Row> linhas;
+    linhas.reserve(pacote.rowCount());
+    for (const platform::Row& r : pacote.rows()) {
+        platform::Row linha;
+        for (size_t i : ordem) linha.push_back(i < r.size() ? r[i] : Variant::null());
+        linhas.push_back(std::move(linha));
+    }
+    return DataPacket(std::move(campos), std::move(linhas));
+}
+
+// The fee of a newly chosen address. Pickup and eat-in orders pay no
+// delivery, whatever the district charges.
+void aplicaTaxa(TfrmPedido& t, double vrTxEntrega) {
+    t.FVrTaxaEntrega = (t.FIdRetBalLoja == "S" || t.FIdRetBalLoja == "C") ? 0 : vrTxEntrega;
+    t.lblValorEntrega->setCaption(platform::FormatCurrency(t.FVrTaxaEntrega));
 }
 
 }  // namespace
@@ -95,9 +137,100 @@ void TfrmPedido::AlteraEndereco() {
     update();
 }
 
-// The delivery address and address history commands are not built yet.
-void TfrmPedido::sbtEndEntregaClick() {}
+void TfrmPedido::storeAddressOnOrder() {
+    ClientDataSet& h = cdsHistoricoVendas;
+    PreencheTotal(screen::number(h, "VALOR"));
+    Vd_GravaPedidos();  // marks what is missing; the address is stored all the same
+    PreencheEndereco(true);
+    const std::string nrVendaRest = screen::text(h, "NRVENDAREST");
+    const std::string nrComanda = screen::text(h, "NRCOMANDA");
+    host::MensagemMetodo(alteraEndEntrega(FCdFilial, nrVendaRest, nrComanda, Variant(cdsEndePedido.data())),
+                         true, 0, "alteraEndEntrega", "Cli_Ped04700",
+                         FCdFilial + "-" + nrVendaRest + "-" + nrComanda + "-" + "cdsEndePedido.data",
+                         FIdEsquema);
+    // The data service removes payments that no longer cover the new total.
+    if (screen::hasRow(&cdsMovCaixa) &&
+        !VendaOk_ComRecebimento(FCdFilial, nrVendaRest, FVrTaxaEntrega, FVrDesconto))
+        host::Mensagem(msgPadrao.Msg("vrTot_Alterado"), "", "N", "N", 3);
+    FNrVendaRestSel = nrVendaRest;
+    CarregaPedidos(screen::text(adqConsumidor, "CDCLIENTE"), screen::text(adqConsumidor, "CDCONSUMIDOR"));
+    VoltaAoPedido();
+}
 
-void TfrmPedido::sbtHistoricoEnderecoClick() {}
+void TfrmPedido::sbtEndEntregaClick() {
+    // One guarded command: a failure anywhere shows its text and ends it.
+    executaComando([this] {
+        PreencheEndereco(true);
+        FRetornoTela = Variant::array(10);
+        const VariantArray parametros{Variant(screen::text(adqConsumidor, "CDCLIENTE")),
+                                      Variant(screen::text(adqConsumidor, "CDCONSUMIDOR")),
+                                      Variant(bldNmCons->caption()),
+                                      Variant(screen::text(cdsHistoricoVendas, "NRCOMANDA")),
+                                      Variant(cdsEndePedido.data())};
+        std::string resposta;
+        host::hbq00004().CriaTelaPed04800(parametros, 4, FRetornoTela, resposta);
+        const Variant devolvido =
+            FRetornoTela.isArray() && !FRetornoTela.asArray().empty() ? FRetornoTela[0] : Variant();
+        if (devolvido.isPacket())
+            cdsNewEndereco.setData(devolvido.asPacket());
+        else
+            cdsNewEndereco.close();
+        if (resposta == "SAIR") return;
+        if (!screen::hasRow(&cdsNewEndereco))
+            throw std::runtime_error("A tela de endereço não devolveu o endereço; nada foi alterado.");
+
+        ClientDataSet& n = cdsNewEndereco;
+        bldEndereco->setCaption(screen::text(n, "DSENDECONS"));
+        bldBairro->setCaption(screen::firstChars(screen::text(n, "NMBAIRRO"), 20));
+        bldMunicipio->setCaption(screen::text(n, "NMMUNICIPIO"));
+        bldComplemento->setCaption(screen::firstChars(screen::text(n, "DSCOMPLENDECONS"), 26));
+        bldCep->setCaption(screen::text(n, "NRCEPCONS"));
+        FCdPais = screen::text(n, "CDPAIS");
+        FSgEstado = screen::text(n, "SGESTADO");
+        FCdMunicipio = screen::text(n, "CDMUNICIPIO");
+        FCdBairro = screen::text(n, "CDBAIRRO");
+        lblReferencia->setCaption(screen::text(n, "DSREFERENDECONS"));
+        // The house number and the country name stay those of the order.
+        aplicaTaxa(*this, screen::number(n, "VRTXENTREGA"));
+        lblTempoEntrega->setCaption(screen::text(n, "QTHORAENTREGA"));
+        storeAddressOnOrder();
+    });
+}
+
+void TfrmPedido::sbtHistoricoEnderecoClick() {
+    const std::string cdCliente = screen::text(adqConsumidor, "CDCLIENTE");
+    const std::string cdConsumidor = screen::text(adqConsumidor, "CDCONSUMIDOR");
+    // A list that cannot be read is reported; the command goes on with what it holds.
+    executaComando([&] {
+        const Variant pacote =
+            host::MensagemMetodo(GetUltEnderecos(cdCliente, cdConsumidor), true, 0, "GetUltEnderecos",
+                                 "Cli_Ped04700", cdCliente + "-" + cdConsumidor + "-", FIdEsquema);
+        cdsEndereco.setData(naOrdemDeclarada(cdsEndereco, pacote.asPacket()));
+    });
+    if (!screen::hasRow(&cdsEndereco)) {
+        host::Mensagem(msgPadrao.Msg("END_NCAD"), "", "N", "N", 2);
+        return;
+    }
+    if (!host::hbq00002().Pesquisa(cdsEndereco, "", "S", FCor1, FCor2, FCor3, FCor5, 0)) return;
+
+    ClientDataSet& e = cdsEndereco;
+    FCdPais = screen::text(e, "CDPAIS");
+    FNmPais = screen::text(e, "NMPAIS");
+    FSgEstado = screen::text(e, "SGESTADO");
+    FCdMunicipio = screen::text(e, "CDMUNICIPIO");
+    FCdBairro = screen::text(e, "CDBAIRRO");
+    FNrEndeCons = screen::text(e, "NRENDECONSVENDA");
+    bldCep->setCaption(screen::text(e, "NRCEPCONSVENDA"));
+    bldBairro->setCaption(screen::text(e, "NMBAIRRO"));
+    bldEndereco->setCaption(screen::text(e, "DSENDECONSVENDA"));
+    bldNumero->setCaption(screen::text(e, "NRENDECONSVENDA"));
+    bldMunicipio->setCaption(screen::text(e, "NMMUNICIPIO"));
+    bldComplemento->setCaption(screen::text(e, "DSCOMPLENDCOVEN"));
+    lblReferencia->setCaption(screen::text(e, "DSREFENDCONSVEN"));
+    aplicaTaxa(*this, screen::number(e, "VRTXENTREGA"));
+    // The time shown is the current order's, not the chosen district's.
+    lblTempoEntrega->setCaption(screen::deliveryTime(screen::text(cdsHistoricoVendas, "QTHORAENTREGA")));
+    storeAddressOnOrder();
+}
 
 }  // namespace desk

@@ -479,7 +479,7 @@ void TfrmPedido::createControls() {
     edtHoraEncomenda->setObjectName(QStringLiteral("edtHoraEncomenda"));
     edtHoraEncomenda->setInputMask(QStringLiteral("09:99;_"));
     edtHoraEncomenda->setMaxLength(5);
-    blbOk = place(new CommandButton("blbOk", u("OK"), panDataHora), 124, 142, 110, 36);
+    blbOk = place(new CommandButton("blbOk", u("&OK"), panDataHora), 124, 142, 110, 36);
     blbSair = place(new CommandButton("blbSair", u("X"), panDataHora), 333, 6, 28, 24);
     panDataHora->hide();
 }

@@ -369,6 +369,10 @@ class TfrmPedido : public QDialog {
     // Keeps the country, state, city and district codes (and the country
     // name) of the address in the current row of ds, for a later PreencheEndereco.
     void keepAddressCodes(platform::ClientDataSet* ds);
+    // Stores the address on screen on the current order: totals, data check,
+    // the address written, payments checked against the new total, and the
+    // history reloaded on the same order.
+    void storeAddressOnOrder();
 
     // ======================================================================
     // Fulfilment mode, delivery fee and totals (atendimento_totais.cpp)
@@ -391,6 +395,8 @@ class TfrmPedido : public QDialog {
     virtual void sbtDataEncomendaClick();
     virtual void blbOkClick();
     virtual void blbSairClick();
+    // True when the panel's date and time are acceptable; otherwise says why.
+    bool vd_DataHora();
 
     // ======================================================================
     // Payment (recebimento.cpp)

@@ -4,9 +4,13 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "app/access/access_tables.h"
+#include "app/address/address_dialog.h"
 #include "app/cancellation/cancelaproduto.h"
 #include "app/cancellation/cancellation_tables.h"
 #include "app/common/dialog_parts.h"
@@ -250,9 +254,30 @@ void QtHost::CriaTelaPed04900(const VariantArray& params, int lastIndex, Variant
     answer = saved.telefone;
 }
 
-void QtHost::CriaTelaPed04800(const VariantArray&, int, Variant&, std::string& answer) {
-    notAvailable(QStringLiteral("Delivery address screen (CriaTelaPed04800)"));
-    answer = "SAIR";
+void QtHost::CriaTelaPed04800(const VariantArray& params, int lastIndex, Variant& result,
+                              std::string& answer) {
+    AddressDialog::Request request;
+    request.cdCliente = paramText(params, lastIndex, 0);
+    request.cdConsumidor = paramText(params, lastIndex, 1);
+    request.nmConsumidor = paramText(params, lastIndex, 2);
+    request.nrComanda = paramText(params, lastIndex, 3);
+    if (lastIndex >= 4 && params.size() > 4 && params[4].isPacket()) request.address = params[4].asPacket();
+    request.cdFilial = till.cdFilial;
+    std::unique_ptr<AddressDialog> dialog;
+    try {
+        dialog = std::make_unique<AddressDialog>(connection(), std::move(request), dialogParent());
+    } catch (const std::exception& e) {
+        // The detail goes to the log; the desk shows the attendant's sentence.
+        writeLog(std::string("address screen: ") + e.what());
+        throw std::runtime_error("Não foi possível ler os bairros da cidade da filial.");
+    }
+    const std::optional<platform::DataPacket> saved = dialog->run();
+    if (!saved) {
+        answer = "SAIR";
+        return;
+    }
+    setSlot(result, 0, Variant(*saved));
+    answer = "OK";
 }
 
 void QtHost::CriaTelaPed04702(const VariantArray&, int, Variant&, Variant& payment) {

@@ -255,14 +255,11 @@ TEST(Placeholders, SayNotAvailableAndAnswerNothingDone) {
     closeNext();
     EXPECT_FALSE(qtHost.Recebimento(args));
     std::string answer;
-    closeNext();
-    qtHost.CriaTelaPed04800({}, -1, result, answer);
-    EXPECT_EQ(answer, "SAIR");
     platform::Variant payment("x");
     closeNext();
     qtHost.CriaTelaPed04702({}, -1, result, payment);
     EXPECT_TRUE(payment.isUnassigned());
-    EXPECT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.size(), 2);
     for (const QString& text : shown)
         EXPECT_TRUE(text.contains("not available in the reference host"));
     // The drawer is a printer's now: a desk that names no printer port is told so.

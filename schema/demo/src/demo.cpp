@@ -53,6 +53,8 @@ void places(Connection& c) {
         {kSaoPaulo, "004", "Vila Mariana", 9.90, "0100"},
         {kSaoPaulo, "005", "Pinheiros", 12.00, "0115"},
         {kCampinas, "001", "Cambuí", 25.00, "0130"},
+        {kSaoPaulo, "006", "Santa Cecília", 8.00, "0050"},
+        {kSaoPaulo, "007", "Jardim Paulista e Cerqueira César", 11.50, "0110"},
     };
     for (const District& d : districts)
         insertRow(c, "BAIRRO", {{"CDPAIS", kPais}, {"SGESTADO", "SP"}, {"CDMUNICIPIO", d.city},
@@ -173,6 +175,17 @@ void consumers(Connection& c, const DateTime& today) {
                               {"NRENDECONS", "1020"}, {"DSCOMPLENDECONS", "Sala 5 (trabalho)"},
                               {"DSREFERENDECONS", "Recepção no térreo"}, {"CDPAIS", kPais},
                               {"SGESTADO", "SP"}, {"CDMUNICIPIO", kSaoPaulo}, {"CDBAIRRO", "005"}});
+    // Maria's two other addresses, offered by the address-history command.
+    insertRow(c, "ENDECONS", {{"CDCLIENTE", kClientePadrao}, {"CDCONSUMIDOR", "1"}, {"NRSEQENDECONS", "001"},
+                              {"NRCEPCONS", "01415-000"}, {"DSENDECONS", "Rua Bela Cintra"},
+                              {"NRENDECONS", "300"}, {"DSCOMPLENDECONS", "Sala 1204, edifício comercial (trabalho)"},
+                              {"DSREFERENDECONS", "Recepção no 12º andar"}, {"CDPAIS", kPais},
+                              {"SGESTADO", "SP"}, {"CDMUNICIPIO", kSaoPaulo}, {"CDBAIRRO", "002"}});
+    insertRow(c, "ENDECONS", {{"CDCLIENTE", kClientePadrao}, {"CDCONSUMIDOR", "1"}, {"NRSEQENDECONS", "002"},
+                              {"NRCEPCONS", "01505-000"}, {"DSENDECONS", "Rua dos Estudantes"},
+                              {"NRENDECONS", "210"}, {"DSCOMPLENDECONS", "Casa da mãe"},
+                              {"DSREFERENDECONS", "Portão verde"}, {"CDPAIS", kPais},
+                              {"SGESTADO", "SP"}, {"CDMUNICIPIO", kSaoPaulo}, {"CDBAIRRO", "003"}});
 }
 
 void products(Connection& c) {
