@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 
+#include "app/address/address_dialog.h"
 #include "app/call_box.h"
 #include "app/callerid/line_source.h"
 #include "app/callerid/ui/till_caller_id.h"
@@ -253,6 +254,27 @@ class TelephoneOrder : public test_support::DbTest {
         afterSale = orderShown(desk);
     }
 
+    // F4 and the address screen: another street in Vila Mariana, whose fee
+    // the order takes.
+    void moveToVilaMariana(QWidget* desk) {
+        whenScreenOver<app::AddressDialog>(desk, [&](app::AddressDialog& address) {
+            addressWas = address.districtSearch()->text();
+            QLineEdit* street = address.edit("DSENDECONS");
+            QTest::keyClick(street, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(street, QStringLiteral("Rua Domingos de Morais"));
+            QLineEdit* district = address.districtSearch();
+            QTest::keyClick(district, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(district, QStringLiteral("vila mar"));
+            QTest::keyClick(district, Qt::Key_Return);  // takes the district
+            addressFee = address.feeLabel()->text();
+            QTest::keyClick(street, Qt::Key_Return);  // "Gravar"
+        });
+        press(desk, Qt::Key_F4);
+        afterAddress = orderShown(desk);
+        district = shown(desk, "bldBairro");
+        street = shown(desk, "bldEndereco");
+    }
+
     // F11: the attendant at the till may not cancel alone; the manager
     // authorises, and the soft drink is cancelled.
     void cancelDrink(QWidget* desk) {
@@ -286,8 +308,9 @@ class TelephoneOrder : public test_support::DbTest {
         QTest::keyClick(sale.remarkBox(), Qt::Key_Return);
     }
 
-    QString saleTitle, authorisationName, cancellationName;
-    OrderShown afterSale, afterCancel;
+    QString saleTitle, addressWas, addressFee, district, street, authorisationName,
+        cancellationName;
+    OrderShown afterSale, afterAddress, afterCancel;
 
     std::unique_ptr<test_support::DemoHost> till;
     std::unique_ptr<app::TillWindow> window;
@@ -311,6 +334,7 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
         consumer = shown(desk, "bldNmCons");
         telephone = desk->findChild<QLineEdit*>(QStringLiteral("edtTelefone"))->text();
         newOrder(desk);
+        moveToVilaMariana(desk);
         cancelDrink(desk);
         QTest::keyClick(desk, Qt::Key_Escape);
     });
@@ -329,13 +353,25 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
                                      {},
                                      "Informar"}));
 
+    EXPECT_EQ(addressWas, "Bela Vista");
+    EXPECT_EQ(addressFee, "R$ 9,90");
+    EXPECT_EQ(district, "Vila Mariana");
+    EXPECT_EQ(street, "Rua Domingos de Morais");
+    EXPECT_EQ(afterAddress, (OrderShown{"Pedido Nr. 0000000006",
+                                        {pizza, "Pendente | 1 | Refrigerante Lata 350ml |  | 6,5"},
+                                        "R$106,30",
+                                        "R$ 9,90",
+                                        "R$116,20",
+                                        {},
+                                        "Informar"}));
+
     EXPECT_EQ(authorisationName, "autorizacao");
     EXPECT_EQ(cancellationName, "cancelamento");
     EXPECT_EQ(afterCancel, (OrderShown{"Pedido Nr. 0000000006",
                                        {pizza, "Cancelado | 1 | Refrigerante Lata 350ml |  | 6,5"},
                                        "R$99,80",
-                                       "R$ 5,00",
-                                       "R$104,80",
+                                       "R$ 9,90",
+                                       "R$109,70",
                                        {},
                                        "Informar"}));
 
@@ -351,9 +387,13 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
     EXPECT_EQ(rows("SELECT CDLOJA, CDOPERADOR, CDCLIENTE, CDCONSUMIDOR FROM VENDAREST" + order),
               Rows({"01|0001|1001|1"}));
     EXPECT_EQ(rows("SELECT NRCOMANDA, DSCOMANDA, IDSTCOMANDA, VRACRCOMANDA, IDORGCMDVENDA,"
-                   " IDRETBALLOJA, CDBAIRRO, DSENDECONSCOMAN, NRENDECONSCOMAN FROM COMANDAVEN" +
-                   order),
-              Rows({"0000000006|DLV_0000000006|1|5|DLV_QOR|N|001|Rua Rui Barbosa|120"}));
+                   " IDRETBALLOJA FROM COMANDAVEN" + order),
+              Rows({"0000000006|DLV_0000000006|1|9.9|DLV_QOR|N"}));
+    EXPECT_EQ(rows("SELECT CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, DSENDECONSCOMAN,"
+                   " NRENDECONSCOMAN, DSCOMPLENDCOCOM, DSREFENDCONSCOM, NRCEPCONSCOMAND"
+                   " FROM COMANDAVEN" + order),
+              Rows({"1058|SP|3550|004|Rua Domingos de Morais|120|Apto 42|"
+                    "Portão azul, ao lado da padaria|01325-001"}));
     EXPECT_EQ(rows("SELECT NRCOMANDA, NRPRODCOMVEN, CDPRODUTO, QTPRODCOMVEN, VRPRECCOMVEN,"
                    " TXPRODCOMVEN, IDSTPRCOMVEN, IDORIGEMVENDA FROM ITCOMANDAVEN" + order +
                    " ORDER BY NRPRODCOMVEN"),
