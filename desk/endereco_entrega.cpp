@@ -93,8 +93,13 @@ void TfrmPedido::AlteraEndereco() {
                                        : screen::firstChars(screen::text(c, "DSCOMPLENDECONS"), 26));
         bldCep->setCaption(screen::text(h, "NRCEPCONSCOMAND"));
     }
-    // Without an order there is nothing to record the mode and fee on.
-    if (temPedido) {
+    // Without an order there is nothing to record the mode and fee on; an
+    // order that holds them already needs no write (nor its commit).
+    const bool gravados = temPedido && !screen::text(h, "IDRETBALLOJA").empty() &&
+                          !screen::text(h, "VRACRCOMANDA").empty() &&
+                          screen::text(h, "IDRETBALLOJA") == FIdRetBalLoja &&
+                          screen::number(h, "VRACRCOMANDA") == FVrTaxaEntrega;
+    if (temPedido && !gravados) {
         h.edit();
         h.fieldByName("IDRETBALLOJA").setAsString(FIdRetBalLoja);
         h.post();

@@ -18,6 +18,15 @@ constexpr const char* kDraw =
     "DO UPDATE SET NRULTCODIGO = PROXIMOCODIGO.NRULTCODIGO + EXCLUDED.NRULTCODIGO "
     "RETURNING NRULTCODIGO";
 
+// The order's and the tab's counters of a branch at once; the rows are
+// locked in this order, as two draws one after the other lock them.
+constexpr const char* kDrawOrderAndTab =
+    "INSERT INTO PROXIMOCODIGO (NMCONTADOR, CDFILIAL, CDCHAVE, NRULTCODIGO) "
+    "VALUES (:P_NMVENDA, :P_CDFILIAL, '', 1), (:P_NMCOMANDA, :P_CDFILIAL, '', 1) "
+    "ON CONFLICT (NMCONTADOR, CDFILIAL, CDCHAVE) "
+    "DO UPDATE SET NRULTCODIGO = PROXIMOCODIGO.NRULTCODIGO + EXCLUDED.NRULTCODIGO "
+    "RETURNING NMCONTADOR, NRULTCODIGO";
+
 constexpr const char* kRaise =
     "INSERT INTO PROXIMOCODIGO (NMCONTADOR, CDFILIAL, CDCHAVE, NRULTCODIGO) "
     "VALUES (:P_NMCONTADOR, :P_CDFILIAL, :P_CDCHAVE, :P_NRULTCODIGO) "
@@ -82,6 +91,25 @@ std::string TdtmQorProxCodigo::PrxVendaRest(const std::string& filial) {
 std::string TdtmQorProxCodigo::PrxComandaVen(const std::string& filial) {
     requireText(filial, "branch", "PrxComandaVen");
     return format(draw(kComandaVen, filial, "", 1), 1, 10, kComandaVen, filial, "");
+}
+
+TdtmQorProxCodigo::VendaComanda TdtmQorProxCodigo::PrxVendaRestComandaVen(
+    const std::string& filial) {
+    requireText(filial, "branch", "PrxVendaRest");
+    const platform::db::ResultSet rs = connection_.query(
+        kDrawOrderAndTab, {Parameter::text("P_NMVENDA", kVendaRest),
+                           Parameter::text("P_NMCOMANDA", kComandaVen),
+                           Parameter::text("P_CDFILIAL", filial)});
+    int64_t venda = 0, comanda = 0;
+    for (const platform::Row& r : rs.rows) {
+        if (r.size() < 2 || r[1].isEmpty()) continue;
+        (r[0].asString() == kVendaRest ? venda : comanda) = r[1].asInteger();
+    }
+    if (venda == 0)
+        throw EDatabaseError("the counter of " + describe(kVendaRest, filial, "") + " gave no value");
+    if (comanda == 0)
+        throw EDatabaseError("the counter of " + describe(kComandaVen, filial, "") + " gave no value");
+    return {format(venda, 1, 10, kVendaRest, filial, ""), format(comanda, 1, 10, kComandaVen, filial, "")};
 }
 
 std::string TdtmQorProxCodigo::PrxMovCaixa(const std::string& filial, const std::string& caixa,

@@ -119,6 +119,8 @@ void TrdmVendas::registerComponents() {
     DESK_C(acmVendaRest);
     DESK_C(acmAbreComanda);
     DESK_Q(adqImpAutCupQor);
+    DESK_C(acmAbreComandaMarcada);
+    DESK_C(acmGravaPedido);
     DESK_C(acmCancItComandaVen);
     DESK_C(acmCancComandaVen);
     DESK_C(acmCancVendaRest);

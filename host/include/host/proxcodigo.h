@@ -29,6 +29,12 @@ public:
     std::string PrxVendaRest(const std::string& filial);
     // Next tab number of the branch, ten digits.
     std::string PrxComandaVen(const std::string& filial);
+    // The next order number and the next tab number of the branch, drawn in
+    // one statement (as PrxVendaRest and then PrxComandaVen would give them).
+    struct VendaComanda {
+        std::string venda, comanda;
+    };
+    VendaComanda PrxVendaRestComandaVen(const std::string& filial);
     // First of `quantidade` consecutive movement numbers of the branch's till,
     // ten digits. The numbers run on across openings of the till, so the
     // opening moment does not take part in the key.

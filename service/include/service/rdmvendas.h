@@ -45,6 +45,9 @@ public:
     // ---- order recording
     platform::db::Command acmVendaRest, acmAbreComanda;
     platform::db::Query adqImpAutCupQor;
+    // The tab's insert that reads the receipt mark itself; head and tab in one
+    // statement (PostgreSQL).
+    platform::db::Command acmAbreComandaMarcada, acmGravaPedido;
     // ---- order maintenance
     platform::db::Command acmCancItComandaVen, acmCancComandaVen, acmCancVendaRest,
         acmCancMovCaixaDlv, acmUpdEndEntr;
