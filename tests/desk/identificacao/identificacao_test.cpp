@@ -187,6 +187,29 @@ TEST_P(IdentificacaoTest, PickupOrEatInShowsNoFee) {
     EXPECT_EQ(texto(t.lblValorEntrega), "R$ 0,00");
 }
 
+TEST_P(IdentificacaoTest, TheOrderIsWrittenOnlyWhenItsModeOrFeeDiffersFromTheScreens) {
+    // Every write of an order is refused from here on, with a message.
+    if (isPostgreSQL()) {
+        db().execute("CREATE FUNCTION recusa_escrita() RETURNS trigger LANGUAGE plpgsql AS"
+                     " $$BEGIN RAISE EXCEPTION 'escrita recusada'; END$$");
+        db().execute("CREATE TRIGGER recusa BEFORE UPDATE ON COMANDAVEN FOR EACH ROW"
+                     " EXECUTE FUNCTION recusa_escrita()");
+    } else {
+        db().execute("CREATE TRIGGER recusa BEFORE UPDATE ON COMANDAVEN"
+                     " BEGIN SELECT RAISE(ABORT, 'escrita recusada'); END");
+    }
+    // Ana's newest order holds the delivery mode and the fee of 4 the screen shows.
+    EXPECT_TRUE(tela().ValidaConsumidor("11911110001", "", ""));
+    EXPECT_EQ(texto(tela().lblValorEntrega), "R$ 4,00");
+    EXPECT_EQ(host.messages(), std::vector<std::string>{});
+    // Bruno's pickup holds a surcharge of 6 where the screen shows no fee: the
+    // write is tried, and its failure reported ends the command.
+    host.script("CriaTelaPed05300", Answer().withSlot(8, Variant("2")));
+    EXPECT_ANY_THROW(tela().ValidaConsumidor("11922220000", "", ""));
+    ASSERT_FALSE(host.messages().empty());
+    EXPECT_NE(host.messages().back().find("escrita recusada"), std::string::npos) << host.messages().back();
+}
+
 TEST_P(IdentificacaoTest, QuotesInCodesAreValuesNotFilterText) {
     // No telephone matches, so the consumer code decides; it holds a quote.
     EXPECT_TRUE(tela().ValidaConsumidor("", "7'A", ""));
