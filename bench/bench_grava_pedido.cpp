@@ -189,15 +189,41 @@ void BM_InsercoesDiretas(benchmark::State& state, Engine engine) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The order's and the tab's numbers alone, drawn as setGravaPedido draws them
-// on PostgreSQL (one statement that commits by itself): what reserving a
-// block of numbers per till would save of each order.
-void BM_SorteioNumeros(benchmark::State& state) {
+// What setGravaPedido costs on PostgreSQL once the driver prepares its
+// statements (not on this branch yet): its own one-statement recording,
+// prepared on the server, with the numbers of the blocks a till reserves.
+void BM_GravaPedidoPreparado(benchmark::State& state) {
+    const std::string cs = bancoDe(Engine::PostgreSQL);
+    if (cs.empty()) return state.SkipWithError("DESK_TEST_PG_URL is not set");
+    Connection numeros;
+    numeros.connectionString = cs;
+    numeros.open();
+    host::ReservedNumbers reservados;
+    bench::DirectDb db(cs);
+    db.prepare("grava", textoDe("acmGravaPedido", Engine::PostgreSQL),
+               {"P_CDFILIAL", "P_NRVENDAREST", "P_CDLOJA", "P_DTHRABERMESA", "P_CDOPERADOR", "P_CDCLIENTE",
+                "P_CDCONSUMIDOR", "P_NRCOMANDA", "P_DSCOMANDA", "P_IDSTCOMANDA", "P_VRACRCOMANDA", "P_CDPAIS",
+                "P_SGESTADO", "P_CDMUNICIPIO", "P_NRCEPCONSCOMAND", "P_CDBAIRRO", "P_DSENDECONSCOMAN",
+                "P_DSCOMPLENDCOCOM", "P_DSREFENDCONSCOM", "P_NRENDECONSCOMAN", "P_IDORGCMDVENDA", "P_IDRETBALLOJA",
+                "P_DTHRAGENDADA", "P_IDSINCAGENDA"});
+    for (auto _ : state) {
+        const std::string venda = reservados.next(numeros, host::TdtmQorProxCodigo::kVendaRest, "0004");
+        const std::string comanda = reservados.next(numeros, host::TdtmQorProxCodigo::kComandaVen, "0004");
+        db.run("grava", {"0004", venda, "01", DateTime::now().toIso(), "OPER", "C1", "K1", comanda, "DLV_" + comanda,
+                         "1", "4", "1058", "SP", "0001", "01001000", "0001", "Rua das Flores", "Apto 3",
+                         "Perto da praça", "120", "DLV_QOR", "N", std::nullopt, "S"});
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// One number drawn by a statement of its own that commits at once: what each
+// order would pay for each of its numbers without the blocks a till reserves.
+void BM_SorteioNumero(benchmark::State& state) {
     const std::string cs = bancoDe(Engine::PostgreSQL);
     if (cs.empty()) return state.SkipWithError("DESK_TEST_PG_URL is not set");
     abreServico(cs);
     host::TdtmQorProxCodigo numeracao(rdmVendas->adcVendas);
-    for (auto _ : state) benchmark::DoNotOptimize(numeracao.PrxVendaRestComandaVen("0003"));
+    for (auto _ : state) benchmark::DoNotOptimize(numeracao.PrxVendaRest("0003"));
     fechaServico();
     state.SetItemsProcessed(state.iterations());
 }
@@ -303,7 +329,8 @@ BENCHMARK_CAPTURE(BM_GravaPedido, SQLite, Engine::SQLite)->UseRealTime()->Unit(b
 BENCHMARK_CAPTURE(BM_InsercoesDiretas, SQLite, Engine::SQLite)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GravaPedido, PostgreSQL, Engine::PostgreSQL)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_InsercoesDiretas, PostgreSQL, Engine::PostgreSQL)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SorteioNumeros)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GravaPedidoPreparado)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SorteioNumero)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GravaPedidoOitoCaixas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsercoesDiretasOitoFiliais)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

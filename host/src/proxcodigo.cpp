@@ -18,15 +18,6 @@ constexpr const char* kDraw =
     "DO UPDATE SET NRULTCODIGO = PROXIMOCODIGO.NRULTCODIGO + EXCLUDED.NRULTCODIGO "
     "RETURNING NRULTCODIGO";
 
-// The order's and the tab's counters of a branch at once; the rows are
-// locked in this order, as two draws one after the other lock them.
-constexpr const char* kDrawOrderAndTab =
-    "INSERT INTO PROXIMOCODIGO (NMCONTADOR, CDFILIAL, CDCHAVE, NRULTCODIGO) "
-    "VALUES (:P_NMVENDA, :P_CDFILIAL, '', 1), (:P_NMCOMANDA, :P_CDFILIAL, '', 1) "
-    "ON CONFLICT (NMCONTADOR, CDFILIAL, CDCHAVE) "
-    "DO UPDATE SET NRULTCODIGO = PROXIMOCODIGO.NRULTCODIGO + EXCLUDED.NRULTCODIGO "
-    "RETURNING NMCONTADOR, NRULTCODIGO";
-
 constexpr const char* kRaise =
     "INSERT INTO PROXIMOCODIGO (NMCONTADOR, CDFILIAL, CDCHAVE, NRULTCODIGO) "
     "VALUES (:P_NMCONTADOR, :P_CDFILIAL, :P_CDCHAVE, :P_NRULTCODIGO) "
@@ -93,25 +84,6 @@ std::string TdtmQorProxCodigo::PrxComandaVen(const std::string& filial) {
     return format(draw(kComandaVen, filial, "", 1), 1, 10, kComandaVen, filial, "");
 }
 
-TdtmQorProxCodigo::VendaComanda TdtmQorProxCodigo::PrxVendaRestComandaVen(
-    const std::string& filial) {
-    requireText(filial, "branch", "PrxVendaRest");
-    const platform::db::ResultSet rs = connection_.query(
-        kDrawOrderAndTab, {Parameter::text("P_NMVENDA", kVendaRest),
-                           Parameter::text("P_NMCOMANDA", kComandaVen),
-                           Parameter::text("P_CDFILIAL", filial)});
-    int64_t venda = 0, comanda = 0;
-    for (const platform::Row& r : rs.rows) {
-        if (r.size() < 2 || r[1].isEmpty()) continue;
-        (r[0].asString() == kVendaRest ? venda : comanda) = r[1].asInteger();
-    }
-    if (venda == 0)
-        throw EDatabaseError("the counter of " + describe(kVendaRest, filial, "") + " gave no value");
-    if (comanda == 0)
-        throw EDatabaseError("the counter of " + describe(kComandaVen, filial, "") + " gave no value");
-    return {format(venda, 1, 10, kVendaRest, filial, ""), format(comanda, 1, 10, kComandaVen, filial, "")};
-}
-
 std::string TdtmQorProxCodigo::PrxMovCaixa(const std::string& filial, const std::string& caixa,
                                            const platform::DateTime& /*abertura*/,
                                            int quantidade) {
@@ -145,6 +117,25 @@ void TdtmQorProxCodigo::AjustaContador(platform::db::Connection& connection,
     std::vector<Parameter> params = keyParams(contador, filial, chave);
     params.push_back(Parameter::integer("P_NRULTCODIGO", ultimo));
     connection.execute(kRaise, params);
+}
+
+std::string ReservedNumbers::next(platform::db::Connection& connection, const char* contador,
+                                  const std::string& filial) {
+    requireText(filial, "branch", contador);
+    // Inside a transaction the block would go back with a rollback while this
+    // till still held it.
+    if (connection.inTransaction())
+        throw EDatabaseError(std::string("cannot reserve ") + contador +
+                             " numbers inside a transaction");
+    Block& b = blocks_[{contador, filial}];
+    if (b.next > b.last) {
+        TdtmQorProxCodigo numeracao(connection);
+        const int64_t first = numeracao.draw(contador, filial, "", kBlock);
+        numeracao.format(first, kBlock, 10, contador, filial, "");  // fails when they are used up
+        b = {first, first + kBlock - 1};
+    }
+    TdtmQorProxCodigo numeracao(connection);
+    return numeracao.format(b.next++, 1, 10, contador, filial, "");
 }
 
 }  // namespace host

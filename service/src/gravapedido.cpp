@@ -127,31 +127,27 @@ Numeros gravaPassoAPasso(const Pedido& p) {
     return n;
 }
 
-// The quick way. The numbers are drawn first, each draw a statement of its
-// own that commits at once, so that no counter's row stays locked while the
-// order is written and tills of one branch do not queue. On PostgreSQL head
-// and tab are then one statement; on SQLite, whose commit is the costly part,
-// everything is one transaction. A failed order leaves its numbers unused.
+// The quick way. The order and tab numbers come from the blocks this till
+// reserved (a block drawn by a statement of its own that commits at once), so
+// that no counter's row stays locked while the order is written and tills of
+// one branch do not queue. On PostgreSQL head and tab are then one statement
+// that commits by itself; on SQLite, whose commit is the costly part, one
+// transaction. A failed order leaves its numbers unused.
 Numeros gravaDeUmaVez(const Pedido& p) {
     TrdmVendas& rdm = service::instance();
     Connection& c = connection();
     Numeros n;
+    n.venda = rdm.numerosReservados.next(c, host::TdtmQorProxCodigo::kVendaRest, p.filial);
+    n.comanda = rdm.numerosReservados.next(c, host::TdtmQorProxCodigo::kComandaVen, p.filial);
     if (c.engine() == Engine::PostgreSQL) {
-        const auto numeros = host::TdtmQorProxCodigo(c).PrxVendaRestComandaVen(p.filial);
-        n.venda = numeros.venda;
-        n.comanda = numeros.comanda;
-        descreve(p, n);
+        descreve(p, n);  // each description drawn commits at once too
         service::Values v = cabeca(p, n.venda);
-        const service::Values tab = comanda(p, n);
-        for (const Parameter& t : tab)
+        for (const Parameter& t : comanda(p, n))
             if (t.name != "P_CDFILIAL" && t.name != "P_NRVENDAREST" && t.name != "P_CDLOJA") v.push_back(t);
         service::run(rdm.acmGravaPedido, v);
         return n;
     }
     Transaction tx(c);
-    const auto numeros = host::TdtmQorProxCodigo(c).PrxVendaRestComandaVen(p.filial);
-    n.venda = numeros.venda;
-    n.comanda = numeros.comanda;
     service::run(rdm.acmVendaRest, cabeca(p, n.venda));
     descreve(p, n);
     service::run(rdm.acmAbreComandaMarcada, comanda(p, n));

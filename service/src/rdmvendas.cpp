@@ -222,6 +222,8 @@ void TrdmVendas::adcVendasBeforeConnect(platform::db::Connection& connection) {
 
 void TrdmVendas::adcVendasAfterConnect(platform::db::Connection& connection) {
     host::SetADODBSession(connection);
+    // Another connect may reach another database.
+    numerosReservados.clear();
     // Every statement with a dialect store takes the text of the engine
     // actually reached, whatever the settings said before the connect.
     for (auto& [name, store] : stores_)

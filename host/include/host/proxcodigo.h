@@ -5,8 +5,9 @@
 // it and returns the new value, so two tills never receive the same number:
 // on SQLite the write lock serialises the statement, on PostgreSQL the
 // counter row's lock does (held to the end of the caller's transaction when
-// one is open).
+// one is open). ReservedNumbers hands out numbers of blocks drawn so.
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/data/datetime.h"
@@ -29,12 +30,6 @@ public:
     std::string PrxVendaRest(const std::string& filial);
     // Next tab number of the branch, ten digits.
     std::string PrxComandaVen(const std::string& filial);
-    // The next order number and the next tab number of the branch, drawn in
-    // one statement (as PrxVendaRest and then PrxComandaVen would give them).
-    struct VendaComanda {
-        std::string venda, comanda;
-    };
-    VendaComanda PrxVendaRestComandaVen(const std::string& filial);
     // First of `quantidade` consecutive movement numbers of the branch's till,
     // ten digits. The numbers run on across openings of the till, so the
     // opening moment does not take part in the key.
@@ -54,6 +49,7 @@ public:
                                int64_t ultimo);
 
 private:
+    friend class ReservedNumbers;
     // Adds `quantidade` to the counter and returns the first number of the run.
     int64_t draw(const char* contador, const std::string& filial, const std::string& chave,
                  int64_t quantidade);
@@ -61,6 +57,28 @@ private:
                        const std::string& filial, const std::string& chave) const;
 
     platform::db::Connection& connection_;
+};
+
+// Order and tab numbers reserved by one till in blocks, so that most orders
+// draw nothing from the database and no till waits on a counter's row: a
+// block is taken from the counter by one statement that commits by itself
+// (no transaction may be open on the connection), and its numbers are handed
+// out in order, ten digits each. Numbers of a block not handed out when the
+// till disconnects (clear()) or closes are never used: gaps, never repeats.
+class ReservedNumbers {
+public:
+    static constexpr int kBlock = 20;
+
+    // The next number of a per-branch counter (kVendaRest, kComandaVen).
+    std::string next(platform::db::Connection& connection, const char* contador,
+                     const std::string& filial);
+    void clear() { blocks_.clear(); }
+
+private:
+    struct Block {
+        int64_t next = 1, last = 0;
+    };
+    std::map<std::pair<std::string, std::string>, Block> blocks_;
 };
 
 }  // namespace host
