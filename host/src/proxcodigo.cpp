@@ -122,11 +122,6 @@ void TdtmQorProxCodigo::AjustaContador(platform::db::Connection& connection,
 std::string ReservedNumbers::next(platform::db::Connection& connection, const char* contador,
                                   const std::string& filial) {
     requireText(filial, "branch", contador);
-    // Inside a transaction the block would go back with a rollback while this
-    // till still held it.
-    if (connection.inTransaction())
-        throw EDatabaseError(std::string("cannot reserve ") + contador +
-                             " numbers inside a transaction");
     Block& b = blocks_[{contador, filial}];
     if (b.next > b.last) {
         TdtmQorProxCodigo numeracao(connection);

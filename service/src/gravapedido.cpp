@@ -127,19 +127,21 @@ Numeros gravaPassoAPasso(const Pedido& p) {
     return n;
 }
 
-// The quick way. The order and tab numbers come from the blocks this till
-// reserved (a block drawn by a statement of its own that commits at once), so
-// that no counter's row stays locked while the order is written and tills of
-// one branch do not queue. On PostgreSQL head and tab are then one statement
-// that commits by itself; on SQLite, whose commit is the costly part, one
-// transaction. A failed order leaves its numbers unused.
+// The quick way, with the order and tab numbers of the blocks this till
+// reserved. On PostgreSQL a block is drawn by a statement that commits at
+// once, so that no counter's row stays locked while an order is written and
+// tills of one branch do not queue; head and tab are then one statement that
+// commits by itself. On SQLite, which writes one transaction at a time and
+// whose commit is the costly part, everything is one transaction. A failed
+// order leaves its numbers unused.
 Numeros gravaDeUmaVez(const Pedido& p) {
     TrdmVendas& rdm = service::instance();
     Connection& c = connection();
+    host::ReservedNumbers& reservados = rdm.numerosReservados;
     Numeros n;
-    n.venda = rdm.numerosReservados.next(c, host::TdtmQorProxCodigo::kVendaRest, p.filial);
-    n.comanda = rdm.numerosReservados.next(c, host::TdtmQorProxCodigo::kComandaVen, p.filial);
     if (c.engine() == Engine::PostgreSQL) {
+        n.venda = reservados.next(c, host::TdtmQorProxCodigo::kVendaRest, p.filial);
+        n.comanda = reservados.next(c, host::TdtmQorProxCodigo::kComandaVen, p.filial);
         descreve(p, n);  // each description drawn commits at once too
         service::Values v = cabeca(p, n.venda);
         for (const Parameter& t : comanda(p, n))
@@ -148,10 +150,17 @@ Numeros gravaDeUmaVez(const Pedido& p) {
         return n;
     }
     Transaction tx(c);
-    service::run(rdm.acmVendaRest, cabeca(p, n.venda));
-    descreve(p, n);
-    service::run(rdm.acmAbreComandaMarcada, comanda(p, n));
-    tx.commit();
+    try {
+        n.venda = reservados.next(c, host::TdtmQorProxCodigo::kVendaRest, p.filial);
+        n.comanda = reservados.next(c, host::TdtmQorProxCodigo::kComandaVen, p.filial);
+        service::run(rdm.acmVendaRest, cabeca(p, n.venda));
+        descreve(p, n);
+        service::run(rdm.acmAbreComandaMarcada, comanda(p, n));
+        tx.commit();
+    } catch (...) {
+        reservados.clear();  // a block drawn here went back with the rollback
+        throw;
+    }
     return n;
 }
 

@@ -60,11 +60,13 @@ private:
 };
 
 // Order and tab numbers reserved by one till in blocks, so that most orders
-// draw nothing from the database and no till waits on a counter's row: a
-// block is taken from the counter by one statement that commits by itself
-// (no transaction may be open on the connection), and its numbers are handed
-// out in order, ten digits each. Numbers of a block not handed out when the
-// till disconnects (clear()) or closes are never used: gaps, never repeats.
+// draw nothing from the database: a block is taken from the counter by one
+// statement, and its numbers are handed out in order, ten digits each.
+// Outside a transaction that statement commits at once, so no till waits on
+// the counter's row; inside one the block goes back with a rollback, and the
+// caller must then clear() what it holds. Numbers of a block not handed out
+// when the till disconnects (clear()) or closes are never used: gaps, never
+// repeats.
 class ReservedNumbers {
 public:
     static constexpr int kBlock = 20;
