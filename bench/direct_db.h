@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <optional>
@@ -101,6 +102,8 @@ public:
                 throw std::runtime_error(name + ": " + err);
             }
             const int rows = PQntuples(r);
+            first_.clear();
+            for (int c = 0; rows > 0 && c < PQnfields(r); ++c) first_[upper(PQfname(r, c))] = PQgetvalue(r, 0, c);
             for (int row = 0; row < rows; ++row)
                 for (int c = 0; c < PQnfields(r); ++c) sink_ += PQgetlength(r, row, c);
             PQclear(r);
@@ -115,8 +118,13 @@ public:
                                    SQLITE_TRANSIENT);
         }
         int rows = 0, rc;
+        first_.clear();
         while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-            ++rows;
+            if (rows++ == 0)
+                for (int c = 0; c < sqlite3_column_count(s.stmt); ++c) {
+                    const unsigned char* t = sqlite3_column_text(s.stmt, c);
+                    first_[upper(sqlite3_column_name(s.stmt, c))] = t ? reinterpret_cast<const char*>(t) : "";
+                }
             for (int c = 0; c < sqlite3_column_count(s.stmt); ++c)
                 if (sqlite3_column_text(s.stmt, c)) sink_ += sqlite3_column_bytes(s.stmt, c);
         }
@@ -124,7 +132,17 @@ public:
         return rows;
     }
 
+    // A column of the first row of the last run (empty when there was none).
+    std::string first(const std::string& column) const {
+        auto it = first_.find(column);
+        return it == first_.end() ? std::string() : it->second;
+    }
+
 private:
+    static std::string upper(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    }
     struct Lite {
         sqlite3_stmt* stmt = nullptr;
         std::vector<int> index;  // of each value, 0 when the text lacks it
@@ -133,6 +151,7 @@ private:
     PGconn* pg_ = nullptr;
     std::map<std::string, Lite> lites_;
     std::map<std::string, std::vector<int>> pgs_;
+    std::map<std::string, std::string> first_;
     long sink_ = 0;  // what was read, so that reading is not optimised away
 };
 

@@ -108,7 +108,8 @@ void TfrmPedido::AlteraEndereco() {
                                            screen::text(h, "IDRETBALLOJA"), FVrTaxaEntrega),
                              true, 0, "setComandaVen", "Cli_Ped04700", " ", FIdEsquema);
     }
-    update();
+    // Nothing more to repaint: every control repaints itself when what it
+    // shows changes (repainting the whole window as well doubled the Enter).
 }
 
 // The delivery address and address history commands are not built yet.

@@ -234,6 +234,7 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
             text += "(Q.CDCLIENTE, Q.CDCONSUMIDOR) IN (" + keys + ")";
         }
         text += " ORDER BY " + joined(plan.order);
+        lastStatement_ = {text, params};
         platform::db::ResultSet rs = connection->query(text, params);
         // The first rows also give the fields (declared fields keep their labels).
         if (!active()) {

@@ -59,6 +59,12 @@ public:
     // How the current rows were selected (tests, benchmarks).
     enum class Mode { Closed, WholeList, Indexed, InMemory, Narrowed };
     Mode mode() const { return mode_; }
+    // The last statement that fetched rows, with its values (benchmarks).
+    struct Statement {
+        std::string text;
+        std::vector<platform::db::Parameter> params;
+    };
+    const Statement& lastStatement() const { return lastStatement_; }
 
 private:
     // The rows a mode selects. Consumers are first picked from the consumer
@@ -105,6 +111,7 @@ private:
     std::string lastSql_;  // the statement of the last open, and its fields
     std::vector<platform::FieldDef> lastFields_;
     std::vector<platform::FieldDef> openedFields_;  // as the statement gave them
+    Statement lastStatement_;
     // Opened without running the statement yet (reopened with the filter on):
     // a failure of the first statement is the open's failure.
     bool openDeferred_ = false;

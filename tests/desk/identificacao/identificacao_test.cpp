@@ -3,7 +3,11 @@
 // values with quotes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
 
 #include "platform/data/datetime.h"
 #include "support/screen_fixture.h"
@@ -208,6 +212,27 @@ TEST_P(IdentificacaoTest, TheOrderIsWrittenOnlyWhenItsModeOrFeeDiffersFromTheScr
     EXPECT_ANY_THROW(tela().ValidaConsumidor("11922220000", "", ""));
     ASSERT_FALSE(host.messages().empty());
     EXPECT_NE(host.messages().back().find("escrita recusada"), std::string::npos) << host.messages().back();
+}
+
+TEST_P(IdentificacaoTest, TheWindowShowsEveryChangeOfAnIdentificationOnceItsEventsRan) {
+    // What the window shows (its painted surface) against the screen drawn
+    // anew: every control repaints what changed without a repaint of the whole.
+    auto mostrado = [&] {
+        QCoreApplication::processEvents();
+        return tela().screen()->grabWindow(tela().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto desenhado = [&] { return tela().grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_EQ(mostrado(), desenhado());
+    host.script("CriaTelaPed05300", Answer().withSlot(8, Variant("2")));
+    for (const char* numero : {"11911110001", "11922220000", "11955550000", "11911110001"}) {
+        SCOPED_TRACE(numero);
+        tela().edtTelefone->clear();
+        digitaTelefone(numero);
+        confirma();
+        const QImage a = mostrado(), b = desenhado();
+        ASSERT_FALSE(a.isNull());
+        EXPECT_TRUE(a == b);
+    }
 }
 
 TEST_P(IdentificacaoTest, QuotesInCodesAreValuesNotFilterText) {
