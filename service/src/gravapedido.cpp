@@ -81,10 +81,6 @@ struct Numeros {
     std::string venda, comanda, descricao;
 };
 
-std::string descricaoDe(const Pedido& p, const std::string& numero) {
-    return (p.idTipoPedido == "D" ? "DLV_" : "ENC_") + numero;
-}
-
 service::Values cabeca(const Pedido& p, const std::string& venda) {
     return {Parameter::text("P_CDFILIAL", p.filial),  Parameter::text("P_NRVENDAREST", venda),
             Parameter::text("P_CDLOJA", p.loja),      Parameter::dateTime("P_DTHRABERMESA", DateTime::now()),
@@ -102,8 +98,9 @@ service::Values comanda(const Pedido& p, const Numeros& n) {
 
 // The description number: drawn, or the tab number.
 void descreve(const Pedido& p, Numeros& n) {
-    n.descricao = descricaoDe(
-        p, p.idZeraPedDlvMen == "S" ? PrxDsComanda(p.filial, DateTime::now()).asString() : n.comanda);
+    const std::string numero =
+        p.idZeraPedDlvMen == "S" ? PrxDsComanda(p.filial, DateTime::now()).asString() : n.comanda;
+    n.descricao = (p.idTipoPedido == "D" ? "DLV_" : "ENC_") + numero;
 }
 
 // Step by step in one transaction: the receipt mark looked up under a
@@ -113,16 +110,16 @@ void descreve(const Pedido& p, Numeros& n) {
 Numeros gravaPassoAPasso(const Pedido& p) {
     Transaction tx(connection());
     TrdmVendas& rdm = service::instance();
-    service::Values tab = p.comanda;
-    tab.push_back(Parameter::text("P_IDIMPCUPEXP", marcaImpressao(p.filial, p.loja) == "S" ? "2" : "0"));
+    const Parameter marca =
+        Parameter::text("P_IDIMPCUPEXP", marcaImpressao(p.filial, p.loja) == "S" ? "2" : "0");
     Numeros n;
     n.venda = PrxVendaRest(p.filial).asString();
     service::run(rdm.acmVendaRest, cabeca(p, n.venda));
     n.comanda = PrxComanda(p.filial).asString();
     descreve(p, n);
-    Pedido comMarca = p;
-    comMarca.comanda = tab;
-    service::run(rdm.acmAbreComanda, comanda(comMarca, n));
+    service::Values tab = comanda(p, n);
+    tab.push_back(marca);
+    service::run(rdm.acmAbreComanda, tab);
     tx.commit();
     return n;
 }
