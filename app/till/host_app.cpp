@@ -15,6 +15,7 @@
 #include "app/till/host_settings.h"
 #include "app/till/options.h"
 #include "app/dialogs/message_dialogs.h"
+#include "app/payment/control_log_dialog.h"
 #include "app/till/qt_host.h"
 #include "app/till/till_window.h"
 #include "host/conexao.h"
@@ -175,6 +176,7 @@ int runHost(int argc, char** argv) {
     qtHost.till = readTillContext(programFolder);
     host::HostServices services = servicesOf(qtHost, dialogs);
     host::installHostServices(&services);
+    qtHost.preparePaymentLog();
 
     DeskModule module;
     try {
@@ -193,6 +195,10 @@ int runHost(int argc, char** argv) {
                           return result;
                       });
     window.setParams(options->params);
+    window.addAccessLogButton([&db, &window] {
+        payment::ControlLogDialog view(db, &window);
+        view.exec();
+    });
     QObject::connect(&window, &TillWindow::deskClosed, &window, [&](const QString& line) {
         std::cout << line.toStdString() << std::endl;
         if (options->quitAfterDesk) QTimer::singleShot(0, &application, &QApplication::quit);

@@ -74,6 +74,9 @@ class QtHost : public host::IHbq00002,
     void CriaTelaPed04702(const VariantArray& params, int lastIndex, Variant& result,
                           Variant& payment) override;
     void CriaTelaPed04701(const VariantArray& params, int lastIndex, Variant& result) override;
+    // Creates the access log's tables and the trigger that keeps removed
+    // payment lines, where the database lacks them; a failure is logged.
+    void preparePaymentLog();
     // --- IHostShell
     void showTaskbar() override {}
     void clearDeactivationHandler() override {}

@@ -32,6 +32,8 @@ class TillWindow : public QMainWindow {
     void appendLog(const QString& line);
     QPushButton* openButton() const { return open_; }
     QLineEdit* paramEdit(int i) const { return edits_.at(static_cast<size_t>(i)); }
+    // Adds the button "Registro de acessos" (F6) that runs `open`.
+    QPushButton* addAccessLogButton(std::function<void()> open);
 
   signals:
     void deskClosed(const QString& resultLine);
