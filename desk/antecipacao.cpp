@@ -16,8 +16,8 @@ using platform::Variant;
 namespace {
 
 // Receipt lines are 38 characters wide; amounts take 7.
-constexpr int kLargura = 38;
-constexpr int kLarguraValor = 7;
+constexpr int kColunas = 38;
+constexpr int kColunasValor = 7;
 
 }  // namespace
 
@@ -71,9 +71,9 @@ std::string TfrmPedido::comprovanteEnc() {
         texto += s;
         texto += '\n';
     };
-    const std::string tracos = host::Replicate("-", kLargura);
+    const std::string tracos = host::Replicate("-", kColunas);
     linha(tracos);
-    linha(host::Centraliza("Adiantamento da encomenda", kLargura));
+    linha(host::Centraliza("Adiantamento da encomenda", kColunas));
     linha(tracos);
     linha("Filial: " + FNmFilial);
     linha("Caixa: " + FCdCaixa);
@@ -88,7 +88,7 @@ std::string TfrmPedido::comprovanteEnc() {
         for (cdsMovCaixaEnc.first(); !cdsMovCaixaEnc.eof(); cdsMovCaixaEnc.next())
             linha(screen::text(cdsMovCaixaEnc, "NMTIPORECE") + " " +
                   host::TamFixoR(screen::currencyText(screen::number(cdsMovCaixaEnc, "VRMOVIVEND")),
-                                 kLarguraValor));
+                                 kColunasValor));
     }
     linha(tracos);
     return texto;
