@@ -75,6 +75,10 @@ std::string textAt(const platform::Row& row, size_t i) {
     return row[i].isEmpty() ? std::string() : row[i].asString();
 }
 
+platform::DateTime momentAt(const platform::Row& row, size_t i) {
+    return row[i].isEmpty() ? platform::DateTime() : row[i].asDateTime();
+}
+
 int64_t integerAt(const platform::Row& row, size_t i) {
     return row[i].isEmpty() ? 0 : row[i].asInteger();
 }
@@ -142,7 +146,7 @@ std::vector<StoredControlLogEntry> readControlLog(Connection& db, int limit) {
     for (const platform::Row& r : rs.rows) {
         StoredControlLogEntry s;
         s.sequence = integerAt(r, 0);
-        s.moment = r[1].isEmpty() ? platform::DateTime() : r[1].asDateTime();
+        s.moment = momentAt(r, 1);
         s.hostUser = textAt(r, 2);
         s.entry = {textAt(r, 3),   textAt(r, 4),  textAt(r, 5),     textAt(r, 6),
                    textAt(r, 7),   integerAt(r, 8), textAt(r, 9),   textAt(r, 10),
@@ -164,7 +168,7 @@ std::vector<ReplacedPaymentLine> replacedPaymentLines(Connection& db, int64_t se
         {Parameter::integer("P_NRSEQLOG", sequence)});
     std::vector<ReplacedPaymentLine> out;
     for (const platform::Row& r : rs.rows)
-        out.push_back({r[0].isEmpty() ? platform::DateTime() : r[0].asDateTime(), textAt(r, 1),
+        out.push_back({momentAt(r, 0), textAt(r, 1),
                        textAt(r, 2), textAt(r, 3), textAt(r, 4), textAt(r, 5), textAt(r, 6),
                        r[7].isEmpty() ? 0.0 : r[7].asFloat(), textAt(r, 8)});
     return out;

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -125,9 +124,6 @@ PaymentPanel::PaymentPanel(std::vector<PaymentForm> forms, int64_t dueCents, QWi
     connect(formList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         choose(forms_.at(static_cast<size_t>(formList_->row(item))));
     });
-    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-    f12->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f12, &QShortcut::activated, this, &PaymentPanel::confirmRequested);
     refresh();
     if (forms_.empty()) say(QStringLiteral("Não há formas de pagamento para este caixa."), true);
 }
@@ -166,6 +162,10 @@ void PaymentPanel::focusCode() { codeEdit_->setFocus(); }
 bool PaymentPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_F12) {
+        emit confirmRequested();
+        return true;
+    }
     if (key == Qt::Key_Escape) {
         if (watched == amountEdit_) {
             dropChoice();

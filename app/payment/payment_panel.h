@@ -6,7 +6,7 @@
 //   amount + Enter take the line ("Troco para" for a form that gives change)
 //   Esc            in the amount: back to the code; elsewhere: cancelRequested
 //   Del            in the lines: remove the line
-//   F12, or Enter on an empty code: confirmRequested
+//   F12 (in any of its boxes and lists), or Enter on an empty code: confirmRequested
 #include <QWidget>
 #include <vector>
 

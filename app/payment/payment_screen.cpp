@@ -99,7 +99,9 @@ ConfirmButtons addConfirmButtons(QDialog* dialog, PaymentPanel* panel) {
     b.confirm->setObjectName(QStringLiteral("btnConfirmar"));
     b.cancel->setObjectName(QStringLiteral("btnCancelar"));
     for (QPushButton* button : {b.confirm, b.cancel}) {
+        // F12 and Esc are the keys; the buttons are for the mouse and take no focus.
         button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
         button->setMinimumHeight(40);
         row->addWidget(button);
     }

@@ -234,20 +234,13 @@ TEST(Placeholders, SayNotAvailableAndAnswerNothingDone) {
     closeNext();
     qtHost.VendaCons(platform::VariantArray(10, platform::Variant("")), 9, result);
     EXPECT_EQ(result, platform::Variant::array(10));
-    host::RecebimentoArgs args;
-    closeNext();
-    EXPECT_FALSE(qtHost.Recebimento(args));
     std::string answer;
     closeNext();
     qtHost.CriaTelaPed04800({}, -1, result, answer);
     EXPECT_EQ(answer, "SAIR");
-    platform::Variant payment("x");
-    closeNext();
-    qtHost.CriaTelaPed04702({}, -1, result, payment);
-    EXPECT_TRUE(payment.isUnassigned());
     closeNext();
     EXPECT_FALSE(qtHost.VerificaAcesso(10, "0001", answer));
-    EXPECT_EQ(shown.size(), 5);
+    EXPECT_EQ(shown.size(), 3);
     for (const QString& text : shown)
         EXPECT_TRUE(text.contains("not available in the reference host"));
     EXPECT_EQ(qtHost.VerificaStatusGaveta("0", ""), 0);

@@ -14,20 +14,12 @@
 #include "app/payment/control_log_dialog.h"
 #include "app/till/qt_host.h"
 #include "pagamento_fixture.h"
+#include "payment_keys.h"
 
 namespace pagamento_test {
 namespace {
 
-// Types into the focused box of the payment screen and presses Enter.
-void digita(const QString& text) {
-    QWidget* alvo = QApplication::focusWidget();
-    ASSERT_NE(alvo, nullptr);
-    if (auto* e = qobject_cast<QLineEdit*>(alvo)) e->selectAll();
-    QTest::keyClicks(alvo, text);
-    QTest::keyClick(alvo, Qt::Key_Return);
-}
-
-void pressionaF12() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12); }
+using namespace payment_keys;
 
 class PaymentDeskTest : public PagamentoTest {
   protected:
@@ -59,13 +51,14 @@ class PaymentDeskTest : public PagamentoTest {
 TEST_P(PaymentDeskTest, CardAndCashWithChangeThenAChangedPaymentInTheLog) {
     identificaAna();
     desk::TfrmPedido& t = tela();
-    app_test::whenModal([](QWidget*) {
-        digita("2");
-        digita("20");
-        digita("1");
-        digita("50");
-        pressionaF12();
-    });
+    app_test::whenModal([](QWidget* w) {
+        digita(w, "2");
+        digita(w, "20");
+        digita(w, "1");
+        digita(w, "50");
+        tecla(w, Qt::Key_F12);
+        fecha(w);
+    }, 1000);
     t.dxfRecebimentoClick();
     EXPECT_EQ(host.messages(), std::vector<std::string>{});
     EXPECT_EQ(linhasDoPedido(), (std::vector<std::string>{"0000000001 E 20,00 002",
@@ -77,11 +70,12 @@ TEST_P(PaymentDeskTest, CardAndCashWithChangeThenAChangedPaymentInTheLog) {
     EXPECT_TRUE(app::payment::readControlLog(db()).empty()) << "a first payment is no change";
 
     // The consumer will pay it all by Pix instead.
-    app_test::whenModal([](QWidget*) {
-        digita("3");
-        digita("63,50");
-        pressionaF12();
-    });
+    app_test::whenModal([](QWidget* w) {
+        digita(w, "3");
+        digita(w, "63,50");
+        tecla(w, Qt::Key_F12);
+        fecha(w);
+    }, 1000);
     t.dxfRecebimentoClick();
     EXPECT_EQ(linhasDoPedido(), std::vector<std::string>{"0000000001 E 63,50 003"});
     EXPECT_EQ(texto(t.lblMensagemTroco), "R$0,00");

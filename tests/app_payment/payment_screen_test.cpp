@@ -12,6 +12,7 @@
 #include "app/payment/advance_dialog.h"
 #include "app/payment/payment_panel.h"
 #include "app/payment/payment_screen.h"
+#include "payment_keys.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/format.h"
 
@@ -30,12 +31,24 @@ const std::vector<PaymentForm> kFormas = {{"005", "Vale-Refeição", "001", "5"}
 QLineEdit* edit(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(name); }
 QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(name)->text(); }
 
-// Types into the focused box and presses Enter.
-void digita(QWidget* w, const QString& text) {
-    QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-    if (auto* e = qobject_cast<QLineEdit*>(alvo)) e->selectAll();
-    QTest::keyClicks(alvo, text);
-    QTest::keyClick(alvo, Qt::Key_Return);
+using namespace payment_keys;
+
+// The forms as the desk hands them (recebimentos) or the till keeps them
+// (cdsConfTipoRece): code, name, change form, kind.
+void preencheFormas(platform::ClientDataSet& formas) {
+    formas.addFieldDef("CDTIPORECE", platform::FieldType::String, 3, "Código");
+    formas.addFieldDef("NMTIPORECE", platform::FieldType::String, 40, "Nome");
+    formas.addFieldDef("CDTIPOTROCO", platform::FieldType::String, 3);
+    formas.addFieldDef("IDTIPORECE", platform::FieldType::String, 1);
+    formas.createDataSet();
+    for (const PaymentForm& f : kFormas) {
+        formas.append();
+        formas.fieldByName("CDTIPORECE").setAsString(f.code);
+        formas.fieldByName("NMTIPORECE").setAsString(f.name);
+        formas.fieldByName("CDTIPOTROCO").setAsString(f.changeCode);
+        formas.fieldByName("IDTIPORECE").setAsString(f.kind);
+        formas.post();
+    }
 }
 
 // "kind amount code" of each row of a payment packet.
@@ -74,7 +87,7 @@ TEST_F(PaymentScreenTest, CardThenCashWithTrocoPara) {
     EXPECT_EQ(edit(screen.get(), "edtValor")->text(), "63,50") << "what is missing, offered";
     digita(screen.get(), "20");
     EXPECT_EQ(label(screen.get(), "lblFalta"), "R$ 43,50");
-    EXPECT_TRUE(edit(screen.get(), "edtForma")->hasFocus());
+    EXPECT_EQ(screen->focusWidget(), edit(screen.get(), "edtForma"));
 
     digita(screen.get(), "1");
     EXPECT_EQ(label(screen.get(), "lblValor"), "Troco para:");
@@ -84,7 +97,7 @@ TEST_F(PaymentScreenTest, CardThenCashWithTrocoPara) {
     EXPECT_EQ(panel->notice(), "Valor coberto. Troco: R$ 6,50. F12 confirma.");
     EXPECT_EQ(screen->findChild<QTableWidget*>("grdPagamentos")->rowCount(), 2);
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    tecla(screen.get(), Qt::Key_F12);
     EXPECT_EQ(screen->result(), QDialog::Accepted);
     EXPECT_EQ(linhas(app::payment::paymentRows(panel->ledger(), panel->forms())),
               (std::vector<std::string>{"E 20,00 002 Cartão de Crédito", "E 50,00 001 Dinheiro",
@@ -94,7 +107,7 @@ TEST_F(PaymentScreenTest, CardThenCashWithTrocoPara) {
 TEST_F(PaymentScreenTest, ConfirmIsRefusedWhileSomethingIsMissing) {
     digita(screen.get(), "3");
     digita(screen.get(), "60");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter on an empty code
+    tecla(screen.get(), Qt::Key_Return);  // Enter on an empty code
     EXPECT_TRUE(screen->isVisible());
     EXPECT_NE(screen->result(), QDialog::Accepted);
     EXPECT_EQ(panel->notice(), "Os pagamentos não cobrem o valor a pagar: faltam R$ 3,50.");
@@ -103,7 +116,7 @@ TEST_F(PaymentScreenTest, ConfirmIsRefusedWhileSomethingIsMissing) {
     digita(screen.get(), "5");
     EXPECT_EQ(panel->notice(), "Em Cartão de Crédito o valor não pode passar do que falta (R$ 3,50).");
     digita(screen.get(), "3,50");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    tecla(screen.get(), Qt::Key_F12);
     EXPECT_EQ(screen->result(), QDialog::Accepted);
 }
 
@@ -111,10 +124,10 @@ TEST_F(PaymentScreenTest, EscBacksOutOfTheAmountThenLeavesWithoutPayment) {
     digita(screen.get(), "9");
     EXPECT_EQ(panel->notice(), "Não há forma de pagamento com o código 9.");
     digita(screen.get(), "1");
-    ASSERT_TRUE(edit(screen.get(), "edtValor")->hasFocus());
+    ASSERT_EQ(screen->focusWidget(), edit(screen.get(), "edtValor"));
     QTest::keyClick(edit(screen.get(), "edtValor"), Qt::Key_Escape);
     EXPECT_TRUE(screen->isVisible()) << "Esc in the amount goes back to the code";
-    EXPECT_TRUE(edit(screen.get(), "edtForma")->hasFocus());
+    EXPECT_EQ(screen->focusWidget(), edit(screen.get(), "edtForma"));
     QTest::keyClick(edit(screen.get(), "edtForma"), Qt::Key_Escape);
     EXPECT_EQ(screen->result(), QDialog::Rejected);
 }
@@ -134,34 +147,22 @@ TEST_F(PaymentScreenTest, DelRemovesAPaymentLine) {
 TEST(PaymentScreenService, AnswersThePacketOrAnEmptyOneWhenLeft) {
     platform::VariantArray params{Variant(platform::DataPacket()), Variant(22.0),
                                   Variant(std::string()), Variant(false)};
-    // The forms as the desk hands them: a packet of recebimentos.
     platform::ClientDataSet formas;
-    formas.addFieldDef("CDTIPORECE", platform::FieldType::String, 3, "Código");
-    formas.addFieldDef("NMTIPORECE", platform::FieldType::String, 40, "Nome");
-    formas.addFieldDef("CDTIPOTROCO", platform::FieldType::String, 3);
-    formas.addFieldDef("IDTIPORECE", platform::FieldType::String, 1);
-    formas.createDataSet();
-    for (const PaymentForm& f : kFormas) {
-        formas.append();
-        formas.fieldByName("CDTIPORECE").setAsString(f.code);
-        formas.fieldByName("NMTIPORECE").setAsString(f.name);
-        formas.fieldByName("CDTIPOTROCO").setAsString(f.changeCode);
-        formas.fieldByName("IDTIPORECE").setAsString(f.kind);
-        formas.post();
-    }
+    preencheFormas(formas);
     params[0] = Variant(formas.data());
     Variant result = Variant::array(10), payment;
     app_test::whenModal([](QWidget* w) {
         digita(w, "1");
         digita(w, "22");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
-    });
+        tecla(w, Qt::Key_F12);
+        fecha(w);
+    }, 1000);
     app::payment::CriaTelaPed04702(params, 3, result, payment);
     ASSERT_TRUE(payment.isPacket());
     EXPECT_EQ(linhas(payment.asPacket()), std::vector<std::string>{"E 22,00 001 Dinheiro"});
     EXPECT_EQ(payment.asPacket().fieldCount(), 12u) << "the columns of cdsRecebimento";
 
-    app_test::whenModal([](QWidget* w) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape); });
+    app_test::whenModal([](QWidget* w) { tecla(w, Qt::Key_Escape); }, 1000);
     app::payment::CriaTelaPed04702(params, 3, result, payment);
     ASSERT_TRUE(payment.isPacket());
     EXPECT_EQ(payment.asPacket().rowCount(), 0u);
@@ -170,19 +171,7 @@ TEST(PaymentScreenService, AnswersThePacketOrAnEmptyOneWhenLeft) {
 
 TEST(AdvanceDialog, TakesTheAdvanceAndFillsTheMovements) {
     platform::ClientDataSet config, movimentos, parametros;
-    config.addFieldDef("CDTIPORECE", platform::FieldType::String, 3);
-    config.addFieldDef("NMTIPORECE", platform::FieldType::String, 40);
-    config.addFieldDef("CDTIPOTROCO", platform::FieldType::String, 3);
-    config.addFieldDef("IDTIPORECE", platform::FieldType::String, 1);
-    config.createDataSet();
-    for (const PaymentForm& f : kFormas) {
-        config.append();
-        config.fieldByName("CDTIPORECE").setAsString(f.code);
-        config.fieldByName("NMTIPORECE").setAsString(f.name);
-        config.fieldByName("CDTIPOTROCO").setAsString(f.changeCode);
-        config.fieldByName("IDTIPORECE").setAsString(f.kind);
-        config.post();
-    }
+    preencheFormas(config);
     parametros.addFieldDef("CDFILIAL", platform::FieldType::String, 4);
     parametros.createDataSet();
     parametros.append();
@@ -207,8 +196,9 @@ TEST(AdvanceDialog, TakesTheAdvanceAndFillsTheMovements) {
         digita(w, "10");
         digita(w, "1");
         digita(w, "50");  // troco para 50: 30 of change handed over at once
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
-    });
+        tecla(w, Qt::Key_F12);
+        fecha(w);
+    }, 1000);
     ASSERT_TRUE(app::payment::Recebimento(a));
     EXPECT_EQ(a.recebimentoRet, 2);
     EXPECT_EQ(a.text14, "");
@@ -224,7 +214,9 @@ TEST(AdvanceDialog, TakesTheAdvanceAndFillsTheMovements) {
     EXPECT_EQ(lidas, (std::vector<std::string>{"E 002 Cartão de Crédito 10,00 0001 1",
                                                "E 001 Dinheiro 20,00 0001 1"}));
 
-    app_test::whenModal([](QWidget* w) { QTest::keyClick(w->findChild<QLineEdit*>("edtAdiantamento"), Qt::Key_Escape); });
+    app_test::whenModal(
+        [](QWidget* w) { QTest::keyClick(w->findChild<QLineEdit*>("edtAdiantamento"), Qt::Key_Escape); },
+        1000);
     EXPECT_FALSE(app::payment::Recebimento(a));
     EXPECT_EQ(movimentos.recordCount(), 2) << "a cancelled dialog leaves the movements alone";
 }

@@ -13,7 +13,6 @@ namespace pagamento_test {
 namespace {
 
 using platform::Variant;
-using test_support::Answer;
 using test_support::Call;
 
 class AntecipacaoImpressoraTest : public PagamentoTest {};
@@ -34,28 +33,12 @@ TEST_P(AntecipacaoImpressoraTest, TheReceiptArrivesOnThePrinterAsPrinted) {
         servicos.ImprimePadrao(c.args[0].asString(), c.args[1].asString(), c.args[2].asString());
     };
 
-    desk::TfrmPedido& t = tela();
-    t.FIdTipoPedido = "E";
-    t.FNmFilial = "Filial São João";
-    t.FNmOperador = "José Conceição";
-    t.FCdPortImpNf3 = "LPT1";
-    t.FIdTipoImpNf3 = "2";
+    modoEncomenda();
+    tela().FNmFilial = "Filial São João";
     db().execute("UPDATE COMANDAVEN SET DSCOMANDA = 'ENC_0000000042' WHERE NRVENDAREST = '0000000002'");
     identificaAna();
-    host.script("Recebimento", Answer::yes().withRecebimento([](host::RecebimentoArgs& a) {
-        platform::ClientDataSet& m = *a.movCaixa;
-        if (!m.active()) m.createDataSet();
-        const std::pair<const char*, double> linhas[] = {{"Cartão de Crédito", 20}, {"Dinheiro", 2}};
-        for (const auto& [nome, valor] : linhas) {
-            m.append();
-            m.fieldByName("IDTIPOMOVIVE").setAsString("E");
-            m.fieldByName("CDTIPORECE").setAsString(valor == 20 ? "002" : "001");
-            m.fieldByName("NMTIPORECE").setAsString(nome);
-            m.fieldByName("VRMOVIVEND").setAsFloat(valor);
-            m.post();
-        }
-    }));
-    t.dxfRecebimentoClick();
+    host.script("Recebimento", recebido({{"002", "Cartão de Crédito", 20}, {"001", "Dinheiro", 2}}));
+    tela().dxfRecebimentoClick();
     EXPECT_EQ(host.messages(), std::vector<std::string>{});
 
     ASSERT_TRUE(impressora.waitForJobs(1, 3000));

@@ -12,47 +12,14 @@ using platform::Variant;
 using platform::VariantArray;
 using test_support::Answer;
 
-struct Movimento {
-    const char* forma;
-    const char* nome;
-    double valor;
-};
-
-// What the host's dialog does when the advance is taken: the movements, the
-// number handed back in argument 2 and the card text of argument 14.
-Answer recebido(std::vector<Movimento> movimentos, std::string cartao = {}) {
-    return std::move(Answer::yes().withRecebimento(
-        [movimentos = std::move(movimentos), cartao](host::RecebimentoArgs& a) {
-            platform::ClientDataSet& m = *a.movCaixa;
-            if (!m.active()) m.createDataSet();
-            m.emptyDataSet();
-            for (const Movimento& mv : movimentos) {
-                m.append();
-                m.fieldByName("IDTIPOMOVIVE").setAsString("E");
-                m.fieldByName("CDTIPORECE").setAsString(mv.forma);
-                m.fieldByName("NMTIPORECE").setAsString(mv.nome);
-                m.fieldByName("VRMOVIVEND").setAsFloat(mv.valor);
-                m.fieldByName("NRCARTBANCO").setAsString("");
-                m.post();
-            }
-            a.recebimentoRet = static_cast<int>(movimentos.size());
-            a.text14 = cartao;
-        }));
-}
-
 class AntecipacaoTest : public PagamentoTest {
   protected:
     void SetUp() override {
         PagamentoTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        desk::TfrmPedido& t = tela();
-        t.FIdTipoPedido = "E";
-        t.FNmFilial = "Filial Centro";
-        t.FNmOperador = "José Conceição";
-        t.FCdPortImpNf3 = "LPT1";
-        t.FIdTipoImpNf3 = "2";
-        t.FIdImprCupTefRed = "S";
-        t.FIdImprTef = "N";
+        modoEncomenda();
+        tela().FIdImprCupTefRed = "S";
+        tela().FIdImprTef = "N";
     }
     std::string comprovante() {
         const auto impressoes = host.callsOf("ImprimePadrao");

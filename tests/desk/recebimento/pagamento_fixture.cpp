@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/services.h"
 #include "platform/data/format.h"
 
 namespace pagamento_test {
@@ -26,6 +27,34 @@ platform::DataPacket pagamentos(const std::vector<Linha>& linhas) {
         rows.push_back({vazio, vazio, vazio, Variant(l.tipo), Variant(l.valor), Variant(l.forma),
                         Variant("forma " + l.forma), vazio, vazio, vazio, Variant("001"), vazio});
     return platform::DataPacket(campos, rows);
+}
+
+test_support::Answer recebido(std::vector<Movimento> movimentos, std::string cartao) {
+    return std::move(test_support::Answer::yes().withRecebimento(
+        [movimentos = std::move(movimentos), cartao](host::RecebimentoArgs& a) {
+            platform::ClientDataSet& m = *a.movCaixa;
+            if (!m.active()) m.createDataSet();
+            m.emptyDataSet();
+            for (const Movimento& mv : movimentos) {
+                m.append();
+                m.fieldByName("IDTIPOMOVIVE").setAsString("E");
+                m.fieldByName("CDTIPORECE").setAsString(mv.forma);
+                m.fieldByName("NMTIPORECE").setAsString(mv.nome);
+                m.fieldByName("VRMOVIVEND").setAsFloat(mv.valor);
+                m.post();
+            }
+            a.recebimentoRet = static_cast<int>(movimentos.size());
+            a.text14 = cartao;
+        }));
+}
+
+void PagamentoTest::modoEncomenda() {
+    desk::TfrmPedido& t = tela();
+    t.FIdTipoPedido = "E";
+    t.FNmFilial = "Filial Centro";
+    t.FNmOperador = "José Conceição";
+    t.FCdPortImpNf3 = "LPT1";
+    t.FIdTipoImpNf3 = "2";
 }
 
 void PagamentoTest::SetUp() {

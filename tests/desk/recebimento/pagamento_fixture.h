@@ -25,6 +25,17 @@ struct Linha {
 // A packet in the columns of cdsRecebimento.
 platform::DataPacket pagamentos(const std::vector<Linha>& linhas);
 
+struct Movimento {
+    const char* forma;
+    const char* nome;
+    double valor;
+};
+
+// What the host's payment dialog does when an advance is taken: the movements
+// ("E" rows), the number handed back in argument 2 and the card text of
+// argument 14.
+test_support::Answer recebido(std::vector<Movimento> movimentos, std::string cartao = {});
+
 class PagamentoTest : public test_support::ScreenTest {
   protected:
     void SetUp() override;
@@ -32,6 +43,9 @@ class PagamentoTest : public test_support::ScreenTest {
 
     // Identifies Ana; her order 0000000002 is current.
     void identificaAna();
+    // Scheduled-order mode at "Filial Centro", operator "José Conceição",
+    // non-fiscal printer "LPT1" of kind "2".
+    void modoEncomenda();
     // The order's payment lines as "kind value form", by line number.
     std::vector<std::string> linhasDoPedido(const std::string& nrVendaRest = "0000000002");
     void gravaLinha(const std::string& seq, const Linha& linha,
