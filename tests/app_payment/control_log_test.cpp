@@ -100,8 +100,9 @@ TEST_P(ControlLogTest, TheLogOnlyTakesNewRows) {
         EXPECT_THROW(db().execute(std::string("UPDATE ") + tabela + " SET " + coluna + " = " +
                                   (coluna == "NRSEQLOG" ? "7" : "'9999'")),
                      EDatabaseError);
-        if (!isSQLite())
+        if (!isSQLite()) {
             EXPECT_THROW(db().execute(std::string("TRUNCATE ") + tabela), EDatabaseError);
+        }
         EXPECT_EQ(conta(tabela), 1);
     }
 }
