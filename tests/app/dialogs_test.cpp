@@ -280,4 +280,17 @@ TEST(TillWindow, AFailingDeskCallIsLoggedAndTheButtonWorksAgain) {
     EXPECT_TRUE(window.openButton()->isEnabled());
 }
 
+TEST(TillWindow, RegistroDeAcessosOpensTheAccessLogByButtonAndF6) {
+    app::TillWindow window({}, [](const platform::VariantArray&) { return platform::Variant(); });
+    int opened = 0;
+    QPushButton* button = window.addAccessLogButton([&] { ++opened; });
+    EXPECT_EQ(button->text(), "Registro de acessos (F6)");
+    button->click();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.paramEdit(0), Qt::Key_F6);
+    EXPECT_EQ(opened, 2);
+}
+
 }  // namespace
