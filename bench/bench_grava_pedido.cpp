@@ -1,6 +1,11 @@
 // Recording orders: setGravaPedido against the same two inserts written
-// directly, on SQLite and on PostgreSQL, by one till and by eight tills at once
-// (eight processes, each with its own connection) on PostgreSQL.
+// directly (prepared once, on the server for PostgreSQL), on SQLite and on
+// PostgreSQL; on PostgreSQL also eight tills at once (eight processes, each
+// with its own connection): through setGravaPedido on one branch, and the
+// direct inserts of eight tills into eight branches of their own (what the
+// machine allows eight writers at most). The eight tills of one branch record
+// 100,000 orders in all and the run checks that no number was handed out twice
+// and that each till's numbers rise.
 //
 // PostgreSQL runs need DESK_TEST_PG_URL (scripts/pg-test-server.sh start DIR);
 // without it those benchmarks are skipped.
@@ -16,11 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "direct_db.h"
+#include "host/proxcodigo.h"
 #include "platform/data/datapacket.h"
 #include "platform/db/database.h"
 #include "schema/schema.h"
 #include "service/exports.h"
 #include "service/rdmvendas.h"
+#include "service/statements.h"
 
 namespace {
 
@@ -33,7 +41,7 @@ using platform::db::Parameter;
 using platform::db::Transaction;
 
 constexpr int kCaixas = 8;
-constexpr int kPedidosPorCaixa = 50;
+constexpr int kPedidosPorCaixa = 100000 / kCaixas;
 
 DataPacket endereco() {
     std::vector<platform::FieldDef> fields;
@@ -113,38 +121,46 @@ bool grava(const Variant& end) {
     return r.isPacket();
 }
 
-// The fastest direct way: the two inserts, parsed once, in one transaction.
+// A registered statement text of the data service for the engine.
+std::string textoDe(const std::string& nome, Engine engine) {
+    for (const service::StatementText& t : service::registeredStatements())
+        if (t.statement == nome) return t.textFor(engine);
+    throw std::logic_error("no statement " + nome);
+}
+
+// The fastest direct way: the data service's own two inserts, prepared once
+// on a connection of their own, in one transaction with the values grava()
+// gives them; numbers from a local counter.
 class InsercaoDireta {
 public:
-    InsercaoDireta(const std::string& cs, int64_t primeiro) : numero_(primeiro) {
-        db_.connectionString = cs;
-        db_.open();
+    InsercaoDireta(const std::string& cs, std::string filial, int64_t primeiro)
+        : db_(cs), filial_(std::move(filial)), numero_(primeiro) {
+        const Engine e = db_.postgres() ? Engine::PostgreSQL : Engine::SQLite;
+        db_.prepare("head", textoDe("acmVendaRest", e),
+                    {"P_CDFILIAL", "P_NRVENDAREST", "P_CDLOJA", "P_DTHRABERMESA", "P_CDOPERADOR", "P_CDCLIENTE",
+                     "P_CDCONSUMIDOR"});
+        db_.prepare("tab", textoDe("acmAbreComanda", e),
+                    {"P_CDFILIAL", "P_NRVENDAREST", "P_NRCOMANDA", "P_CDLOJA", "P_DSCOMANDA", "P_IDSTCOMANDA",
+                     "P_VRACRCOMANDA", "P_CDPAIS", "P_SGESTADO", "P_CDMUNICIPIO", "P_NRCEPCONSCOMAND", "P_CDBAIRRO",
+                     "P_DSENDECONSCOMAN", "P_DSCOMPLENDCOCOM", "P_DSREFENDCONSCOM", "P_NRENDECONSCOMAN",
+                     "P_IDORGCMDVENDA", "P_IDRETBALLOJA", "P_IDIMPCUPEXP", "P_DTHRAGENDADA", "P_IDSINCAGENDA"});
     }
     void grava() {
         const std::string nr = std::to_string(numero_++);
         const std::string venda = std::string(10 - nr.size(), '0') + nr;
-        Transaction tx(db_);
-        db_.execute(head_, {Parameter::text("P_NRVENDAREST", venda),
-                            Parameter::dateTime("P_DTHRABERMESA", DateTime::now())});
-        db_.execute(tab_, {Parameter::text("P_NRVENDAREST", venda),
-                           Parameter::text("P_NRCOMANDA", venda),
-                           Parameter::text("P_DSCOMANDA", "DLV_" + venda)});
-        tx.commit();
+        const std::string agora = DateTime::now().toIso();
+        db_.exec("BEGIN");
+        db_.run("head", {filial_, venda, "01", agora, "OPER", "C1", "K1"});
+        db_.run("tab", {filial_, venda, venda, "01", "DLV_" + venda, "1", "4", "1058", "SP", "0001", "01001000",
+                        "0001", "Rua das Flores", "Apto 3", "Perto da praça", "120", "DLV_QOR", "N", "0",
+                        std::nullopt, "S"});
+        db_.exec("COMMIT");
     }
 
 private:
-    Connection db_;
+    bench::DirectDb db_;
+    std::string filial_;
     int64_t numero_;
-    const platform::db::ParsedStatement head_ = platform::db::parseStatement(
-        "INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA, DTHRABERMESA, CDOPERADOR, CDCLIENTE, CDCONSUMIDOR,"
-        " NRPESMESAVEN) VALUES ('0002', :P_NRVENDAREST, '01', :P_DTHRABERMESA, 'OPER', 'C1', 'K1', '001')");
-    const platform::db::ParsedStatement tab_ = platform::db::parseStatement(
-        "INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA, VRACRCOMANDA,"
-        " CDPAIS, SGESTADO, CDMUNICIPIO, NRCEPCONSCOMAND, CDBAIRRO, DSENDECONSCOMAN, DSCOMPLENDCOCOM,"
-        " DSREFENDCONSCOM, NRENDECONSCOMAN, IDORGCMDVENDA, IDRETBALLOJA, IDORIGEMPEDQOR, IDIMPCUPEXP,"
-        " DTHRAGENDADA, IDSINCAGENDA) VALUES ('0002', :P_NRVENDAREST, :P_NRCOMANDA, '01', :P_DSCOMANDA, '1', 4,"
-        " '1058', 'SP', '0001', '01001000', '0001', 'Rua das Flores', 'Apto 3', 'Perto da praça', '120', 'DLV_QOR',"
-        " 'N', 'S', '0', NULL, 'S')");
 };
 
 int64_t proximoDireto() {
@@ -168,8 +184,47 @@ void BM_GravaPedido(benchmark::State& state, Engine engine) {
 void BM_InsercoesDiretas(benchmark::State& state, Engine engine) {
     const std::string cs = bancoDe(engine);
     if (cs.empty()) return state.SkipWithError("DESK_TEST_PG_URL is not set");
-    InsercaoDireta direta(cs, proximoDireto());
+    InsercaoDireta direta(cs, "0002", proximoDireto());
     for (auto _ : state) direta.grava();
+    state.SetItemsProcessed(state.iterations());
+}
+
+// What setGravaPedido costs on PostgreSQL once the driver prepares its
+// statements (not on this branch yet): its own one-statement recording,
+// prepared on the server, with the numbers of the blocks a till reserves.
+void BM_GravaPedidoPreparado(benchmark::State& state) {
+    const std::string cs = bancoDe(Engine::PostgreSQL);
+    if (cs.empty()) return state.SkipWithError("DESK_TEST_PG_URL is not set");
+    Connection numeros;
+    numeros.connectionString = cs;
+    numeros.open();
+    host::ReservedNumbers reservados;
+    bench::DirectDb db(cs);
+    db.prepare("grava", textoDe("acmGravaPedido", Engine::PostgreSQL),
+               {"P_CDFILIAL", "P_NRVENDAREST", "P_CDLOJA", "P_DTHRABERMESA", "P_CDOPERADOR", "P_CDCLIENTE",
+                "P_CDCONSUMIDOR", "P_NRCOMANDA", "P_DSCOMANDA", "P_IDSTCOMANDA", "P_VRACRCOMANDA", "P_CDPAIS",
+                "P_SGESTADO", "P_CDMUNICIPIO", "P_NRCEPCONSCOMAND", "P_CDBAIRRO", "P_DSENDECONSCOMAN",
+                "P_DSCOMPLENDCOCOM", "P_DSREFENDCONSCOM", "P_NRENDECONSCOMAN", "P_IDORGCMDVENDA", "P_IDRETBALLOJA",
+                "P_DTHRAGENDADA", "P_IDSINCAGENDA"});
+    for (auto _ : state) {
+        const std::string venda = reservados.next(numeros, host::TdtmQorProxCodigo::kVendaRest, "0004");
+        const std::string comanda = reservados.next(numeros, host::TdtmQorProxCodigo::kComandaVen, "0004");
+        db.run("grava", {"0004", venda, "01", DateTime::now().toIso(), "OPER", "C1", "K1", comanda, "DLV_" + comanda,
+                         "1", "4", "1058", "SP", "0001", "01001000", "0001", "Rua das Flores", "Apto 3",
+                         "Perto da praça", "120", "DLV_QOR", "N", std::nullopt, "S"});
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// One number drawn by a statement of its own that commits at once: what each
+// order would pay for each of its numbers without the blocks a till reserves.
+void BM_SorteioNumero(benchmark::State& state) {
+    const std::string cs = bancoDe(Engine::PostgreSQL);
+    if (cs.empty()) return state.SkipWithError("DESK_TEST_PG_URL is not set");
+    abreServico(cs);
+    host::TdtmQorProxCodigo numeracao(rdmVendas->adcVendas);
+    for (auto _ : state) benchmark::DoNotOptimize(numeracao.PrxVendaRest("0003"));
+    fechaServico();
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -184,7 +239,7 @@ double emOitoCaixas(F trabalho) {
             // The child never touches the parent's connections; it leaves with _exit.
             int rc = 0;
             try {
-                rc = trabalho(i) ? 0 : 1;
+                rc = trabalho(i);
             } catch (const std::exception&) {
                 rc = 2;
             }
@@ -192,14 +247,33 @@ double emOitoCaixas(F trabalho) {
         }
         filhos.push_back(pid);
     }
-    bool ok = true;
+    int falhas = 0, foraDeOrdem = 0;
     for (pid_t pid : filhos) {
         int status = 0;
         ::waitpid(pid, &status, 0);
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+        if (rc == 3) ++foraDeOrdem;
+        else if (rc != 0) ++falhas;
     }
-    if (!ok) throw std::runtime_error("a till failed");
+    if (falhas) throw std::runtime_error(std::to_string(falhas) + " tills failed");
+    if (foraDeOrdem) throw std::runtime_error(std::to_string(foraDeOrdem) + " tills got numbers out of order");
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+// Numbers handed out twice among the branch's orders: order numbers, tab
+// numbers and live descriptions.
+int64_t repetidos(const std::string& cs, const std::string& filial) {
+    Connection db;
+    db.connectionString = cs;
+    db.open();
+    const std::string f = "FROM COMANDAVEN WHERE CDFILIAL = '" + filial + "'";
+    const platform::db::ResultSet rs = db.query(
+        "SELECT (SELECT COUNT(*) - COUNT(DISTINCT NRVENDAREST) FROM VENDAREST WHERE CDFILIAL = '" + filial +
+        "'), (SELECT COUNT(*) - COUNT(DISTINCT NRCOMANDA) " + f + "), (SELECT COUNT(*) - COUNT(DISTINCT DSCOMANDA) " +
+        f + ")");
+    int64_t n = 0;
+    for (const Variant& v : rs.rows.at(0)) n += v.asInteger();
+    return n;
 }
 
 void BM_GravaPedidoOitoCaixas(benchmark::State& state) {
@@ -211,19 +285,27 @@ void BM_GravaPedidoOitoCaixas(benchmark::State& state) {
                 rdmVendas = nullptr;
                 abreServico(cs);
                 const Variant end(endereco());
-                for (int n = 0; n < kPedidosPorCaixa; ++n)
-                    if (!grava(end)) return false;
-                return true;
+                std::string ultima;
+                for (int n = 0; n < kPedidosPorCaixa; ++n) {
+                    const Variant r = setGravaPedido("S", "0001", "01", "C1", "K1", "OPER", Variant(), end,
+                                                     Variant(), "001", "DLV_QOR", "N", 4.0, "N", "D", "");
+                    if (!r.isPacket()) return 1;
+                    const std::string venda = r.asPacket().value(0, "NRVENDAREST").asString();
+                    if (venda <= ultima) return 3;  // a till's numbers rise
+                    ultima = venda;
+                }
+                return 0;
             }));
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
         }
     }
+    state.counters["repeated_numbers"] = static_cast<double>(repetidos(cs, "0001"));
     state.SetItemsProcessed(state.iterations() * kCaixas * kPedidosPorCaixa);
 }
 
-void BM_InsercoesDiretasOitoCaixas(benchmark::State& state) {
+void BM_InsercoesDiretasOitoFiliais(benchmark::State& state) {
     const std::string cs = bancoDe(Engine::PostgreSQL);
     if (cs.empty()) return state.SkipWithError("DESK_TEST_PG_URL is not set");
     for (auto _ : state) {
@@ -231,9 +313,9 @@ void BM_InsercoesDiretasOitoCaixas(benchmark::State& state) {
         for (int i = 0; i < kCaixas; ++i) primeiros.push_back(proximoDireto());
         try {
             state.SetIterationTime(emOitoCaixas([&](int i) {
-                InsercaoDireta direta(cs, primeiros[i]);
+                InsercaoDireta direta(cs, "1" + std::string(2, '0') + std::to_string(i), primeiros[i]);
                 for (int n = 0; n < kPedidosPorCaixa; ++n) direta.grava();
-                return true;
+                return 0;
             }));
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
@@ -247,8 +329,10 @@ BENCHMARK_CAPTURE(BM_GravaPedido, SQLite, Engine::SQLite)->UseRealTime()->Unit(b
 BENCHMARK_CAPTURE(BM_InsercoesDiretas, SQLite, Engine::SQLite)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GravaPedido, PostgreSQL, Engine::PostgreSQL)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_InsercoesDiretas, PostgreSQL, Engine::PostgreSQL)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GravaPedidoOitoCaixas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_InsercoesDiretasOitoCaixas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GravaPedidoPreparado)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SorteioNumero)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GravaPedidoOitoCaixas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsercoesDiretasOitoFiliais)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,6 +1,11 @@
 // Caller identification, start-up and the consumer search at 10,000, 100,000
 // and 1,000,000 consumers of a synthetic branch, on SQLite and PostgreSQL,
-// each beside the fastest direct way to do the same work.
+// each beside the fastest direct way to do the same work. Identification is
+// measured over 1,000 distinct telephones: through the service calls, through
+// the screen up to the filled data (as before), and through the screen up to
+// the consumer area and both grids painted, on a screen kept open and on a
+// fresh screen per call; its direct way reads the same rows and columns with
+// statements prepared once (on the server, for PostgreSQL).
 //
 //   bench_identify_scale                       every size on SQLite (and on
 //                                              PostgreSQL when DESK_BENCH_PG_URL is set)
@@ -18,6 +23,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,11 +35,14 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "desk/controls.h"
 #include "desk/dataset_model.h"
+#include "direct_db.h"
 #include "desk/tfrmpedido.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/filter.h"
@@ -204,7 +213,79 @@ void identificaListaInteira(Query& lista, const std::string& t) {
     leConsumidor(lista);
 }
 
-// The fastest direct way: the consumer by its telephone columns through
+// The history the screen reads for a consumer, prepared: the orders, their
+// items and the payments of the newest order.
+void preparaHistorico(bench::DirectDb& db) {
+    db.prepare("hist", rdmVendas->adqHistoricoPed.sql(), {"P_CDCLIENTE", "P_CDCONSUMIDOR"});
+    db.prepare("itens", rdmVendas->adqHistItemPed.sql(), {"P_CDCLIENTE", "P_CDCONSUMIDOR"});
+    db.prepare("pag", rdmVendas->adqBuscaPagamento.sql(), {"P_CDFILIAL", "P_NRVENDAREST"});
+}
+
+void leHistorico(bench::DirectDb& db) {
+    const std::string cliente = db.first("CDCLIENTE"), consumidor = db.first("CDCONSUMIDOR");
+    if (db.run("hist", {cliente, consumidor}) == 0) throw std::runtime_error("consumer without orders");
+    const std::string venda = db.first("NRVENDAREST");
+    db.run("itens", {cliente, consumidor});
+    db.run("pag", {std::string(kFilial), venda});
+}
+
+// The fastest direct way, prepared once on a connection of its own: the
+// consumer list's row (the list's own columns) by the three telephone columns,
+// then the history. The synthetic orders hold the mode and fee the screen
+// shows, so the screen writes nothing on them, nor does this.
+class LeituraDireta {
+public:
+    explicit LeituraDireta(const Banco& b) : db_(b.url) {
+        // SQLite, without statistics, drives the list's joins from the branch
+        // unless it is given the consumers' keys.
+        const std::string telefones = db_.postgres()
+            ? "Q.NRTELECONS = :P_T OR Q.NRTELE2CONS = :P_T OR Q.NRCELULARCONS = :P_T"
+            : "(Q.CDCLIENTE, Q.CDCONSUMIDOR) IN (SELECT CDCLIENTE, CDCONSUMIDOR FROM CONSUMIDOR"
+              " WHERE NRTELECONS = :P_T OR NRTELE2CONS = :P_T OR NRCELULARCONS = :P_T)";
+        db_.prepare("cons",
+                    "SELECT * FROM (" + rdmVendas->adqTodosCons.sql() + ") Q WHERE " + telefones +
+                        " ORDER BY Q.CDCLIENTE, Q.CDCONSUMIDOR",
+                    {"P_CDFILIAL", "P_CDCONSUMIDOR", "P_CDCLIENTE", "P_T"});
+        preparaHistorico(db_);
+    }
+    void identifica(const std::string& t) {
+        if (db_.run("cons", {std::string(kFilial), "T", "T", t}) == 0) throw std::runtime_error("not found: " + t);
+        leHistorico(db_);
+    }
+
+private:
+    bench::DirectDb db_;
+};
+
+// The desk's own statements for a typed number, prepared once: what the
+// service calls cost when the driver prepares every statement (not on this
+// branch yet). The list's statement is the one the desk ran for a sample
+// number, run with each number's values.
+class LeituraDaTelaPreparada {
+public:
+    explicit LeituraDaTelaPreparada(const Banco& b, const std::string& amostra) : db_(b.url) {
+        identificaDesk(amostra);
+        const auto& q = dynamic_cast<service::ConsumidorQuery&>(rdmVendas->adqTodosCons);
+        lista_ = q.lastStatement();
+        std::vector<std::string> nomes;
+        for (const Parameter& p : lista_.params) nomes.push_back(p.name);
+        db_.prepare("cons", lista_.text, nomes);
+        preparaHistorico(db_);
+    }
+    void identifica(const std::string& t) {
+        bench::DirectDb::Values v;
+        for (const Parameter& p : lista_.params)
+            v.push_back(p.name.rfind("P_Q_F", 0) == 0 ? t : p.value.asString());
+        if (db_.run("cons", v) == 0) throw std::runtime_error("not found: " + t);
+        leHistorico(db_);
+    }
+
+private:
+    bench::DirectDb db_;
+    service::ConsumidorQuery::Statement lista_;
+};
+
+// The former direct way: the consumer by its telephone columns through
 // their indexes, then the history statements.
 void identificaDireto(const std::string& t) {
     Connection& c = rdmVendas->adcVendas;
@@ -224,17 +305,22 @@ void identificaDireto(const std::string& t) {
 std::unique_ptr<desk::TfrmPedido> tela;
 std::string telaAtual;
 
+std::unique_ptr<desk::TfrmPedido> novaTela() {
+    auto t = std::make_unique<desk::TfrmPedido>();
+    t->FCdFilial = kFilial;
+    t->FCdLoja = "01";
+    t->FIdEsquema = "002";
+    t->FTrataTelefone = true;
+    t->FIdRetBalLoja = "N";
+    t->show();
+    QCoreApplication::processEvents();
+    return t;
+}
+
 desk::TfrmPedido& telaDe(const Banco& b) {
     usa(b);
     if (!tela || telaAtual != b.url) {
-        tela = std::make_unique<desk::TfrmPedido>();
-        tela->FCdFilial = kFilial;
-        tela->FCdLoja = "01";
-        tela->FIdEsquema = "002";
-        tela->FTrataTelefone = true;
-        tela->FIdRetBalLoja = "N";
-        tela->show();
-        QCoreApplication::processEvents();
+        tela = novaTela();
         telaAtual = b.url;
     }
     return *tela;
@@ -255,6 +341,29 @@ void enter(desk::TfrmPedido& t) {
     if (t.bldNmCons->caption().empty() || t.dtsHistoricoVendas->rowCount() == 0 ||
         t.dtsHistItemVendas->rowCount() == 0)
         throw std::runtime_error("the screen did not show the consumer and both grids");
+}
+
+// Which of the consumer's name and the two history grids were painted.
+class Pinturas : public QObject {
+public:
+    std::set<QObject*> vistas;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) vistas.insert(o);
+        return false;
+    }
+};
+
+// Enter, then the window's events until the consumer's name and both grids
+// are painted, as the attendant sees them.
+void enterPintado(desk::TfrmPedido& t) {
+    static Pinturas pinturas;
+    QWidget* const alvos[] = {t.bldNmCons, t.dbgHistorico->viewport(), t.dbgHistoricoItens->viewport()};
+    for (QWidget* w : alvos) w->installEventFilter(&pinturas);
+    pinturas.vistas.clear();
+    enter(t);
+    for (int i = 0; i < 50 && pinturas.vistas.size() < 3; ++i) QCoreApplication::processEvents();
+    for (QWidget* w : alvos) w->removeEventFilter(&pinturas);
+    if (pinturas.vistas.size() < 3) throw std::runtime_error("the screen did not paint the consumer and both grids");
 }
 
 // What a search screen shows at once: the first rows of the visible columns.
@@ -285,33 +394,67 @@ void mede(std::vector<double>& ms, F&& f) {
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
 }
 
-void identificacao(benchmark::State& state, const Banco& b, int forma) {
+constexpr int kTelefones = 1000;
+
+enum class Forma { Direta, Servico, ListaInteira, Tela, TelaPintada, TelaNova, DiretaPreparada, TelaPreparada };
+
+void identificacao(benchmark::State& state, const Banco& b, Forma forma) {
     usa(b);
-    if (forma == 3) {
+    const auto numeros = chamadas(b.consumidores, kTelefones);
+    std::vector<double> ms;
+    size_t i = 0;
+    // Every form meets the same database pages: one pass over the numbers first.
+    auto aquece = [&](auto&& identifica) {
+        for (const std::string& t : numeros) identifica(t);
+    };
+    if (forma == Forma::Tela || forma == Forma::TelaPintada) {
         desk::TfrmPedido& t = telaDe(b);
-        const auto numeros = chamadas(b.consumidores, 200);
-        std::vector<double> ms;
-        size_t i = 0;
+        aquece([&](const std::string& n) { digita(t, n), enterPintado(t); });
         for (auto _ : state) {
             state.PauseTiming();
             digita(t, numeros[i++ % numeros.size()]);
+            QCoreApplication::processEvents();  // the typing's own painting
             state.ResumeTiming();
-            mede(ms, [&] { enter(t); });
+            mede(ms, [&] { forma == Forma::Tela ? enter(t) : enterPintado(t); });
         }
         percentis(state, ms);
         return;
     }
-    const auto numeros = chamadas(b.consumidores, 200);
+    if (forma == Forma::TelaNova) {
+        aquece([&](const std::string& n) { digita(telaDe(b), n), enterPintado(telaDe(b)); });
+        for (auto _ : state) {
+            state.PauseTiming();
+            std::unique_ptr<desk::TfrmPedido> t = novaTela();
+            digita(*t, numeros[i++ % numeros.size()]);
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+            mede(ms, [&] { enterPintado(*t); });
+            state.PauseTiming();
+            t.reset();
+            state.ResumeTiming();
+        }
+        percentis(state, ms);
+        return;
+    }
+    std::unique_ptr<LeituraDireta> direta;
+    std::unique_ptr<LeituraDaTelaPreparada> preparada;
+    if (forma == Forma::DiretaPreparada) direta = std::make_unique<LeituraDireta>(b);
+    if (forma == Forma::TelaPreparada) preparada = std::make_unique<LeituraDaTelaPreparada>(b, numeros[0]);
     Query lista;
-    std::vector<double> ms;
-    size_t i = 0;
+    auto identifica = [&](const std::string& t) {
+        switch (forma) {
+            case Forma::Direta: identificaDireto(t); break;
+            case Forma::Servico: identificaDesk(t); break;
+            case Forma::ListaInteira: identificaListaInteira(lista, t); break;
+            case Forma::DiretaPreparada: direta->identifica(t); break;
+            case Forma::TelaPreparada: preparada->identifica(t); break;
+            default: break;
+        }
+    };
+    if (forma != Forma::ListaInteira) aquece(identifica);
     for (auto _ : state) {
         const std::string& t = numeros[i++ % numeros.size()];
-        mede(ms, [&] {
-            if (forma == 0) identificaDireto(t);
-            else if (forma == 1) identificaDesk(t);
-            else identificaListaInteira(lista, t);
-        });
+        mede(ms, [&] { identifica(t); });
     }
     percentis(state, ms);
 }
@@ -472,10 +615,17 @@ int main(int argc, char** argv) {
         auto reg = [&](const std::string& nome, auto fn) {
             return benchmark::RegisterBenchmark((nome + "/" + s).c_str(), fn)->Unit(benchmark::kMillisecond);
         };
-        reg("Identify_direct", [b](benchmark::State& st) { identificacao(st, b, 0); })->Iterations(200);
-        reg("Identify_screen", [b](benchmark::State& st) { identificacao(st, b, 3); })->Iterations(200);
-        reg("Identify_serviceCalls", [b](benchmark::State& st) { identificacao(st, b, 1); })->Iterations(200);
-        reg("Identify_wholeList", [b](benchmark::State& st) { identificacao(st, b, 2); })->Iterations(poucas);
+        auto ident = [&](const std::string& nome, Forma forma, int vezes) {
+            reg(nome, [b, forma](benchmark::State& st) { identificacao(st, b, forma); })->Iterations(vezes);
+        };
+        ident("Identify_direct", Forma::Direta, kTelefones);
+        ident("Identify_directPrepared", Forma::DiretaPreparada, kTelefones);
+        ident("Identify_screen", Forma::Tela, kTelefones);
+        ident("Identify_screenPainted", Forma::TelaPintada, kTelefones);
+        ident("Identify_screenFresh", Forma::TelaNova, 200);
+        ident("Identify_serviceCalls", Forma::Servico, kTelefones);
+        ident("Identify_deskStatementsPrepared", Forma::TelaPreparada, kTelefones);
+        ident("Identify_wholeList", Forma::ListaInteira, poucas);
         reg("Startup_desk", [b](benchmark::State& st) { inicio(st, b, false); })->Iterations(20);
         reg("Startup_wholeList", [b](benchmark::State& st) { inicio(st, b, true); })->Iterations(poucas);
         reg("SearchOpen_desk", [b](benchmark::State& st) { pesquisaAbre(st, b); })->Iterations(20);

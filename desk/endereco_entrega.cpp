@@ -133,8 +133,15 @@ void TfrmPedido::AlteraEndereco() {
                                        : screen::firstChars(screen::text(c, "DSCOMPLENDECONS"), 26));
         bldCep->setCaption(screen::text(h, "NRCEPCONSCOMAND"));
     }
-    GravaModoTaxa();
-    update();
+    // An order that holds this mode and fee already needs no write (nor its
+    // commit); without an order there is nothing to record them on.
+    const bool gravados = temPedido && !screen::text(h, "IDRETBALLOJA").empty() &&
+                          !screen::text(h, "VRACRCOMANDA").empty() &&
+                          screen::text(h, "IDRETBALLOJA") == FIdRetBalLoja &&
+                          screen::number(h, "VRACRCOMANDA") == FVrTaxaEntrega;
+    if (!gravados) GravaModoTaxa();
+    // Nothing more to repaint: every control repaints itself when what it
+    // shows changes (repainting the whole window as well doubled the Enter).
 }
 
 void TfrmPedido::storeAddressOnOrder() {

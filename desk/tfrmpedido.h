@@ -430,6 +430,12 @@ class TfrmPedido : public QDialog {
     // ======================================================================
     // Scheduled-order advance payment and receipt (antecipacao.cpp)
     // ======================================================================
+    // The payment command in scheduled-order mode: the advance on the current order.
+    void recebeAdiantamento();
+    // Prints the advance receipt of cdsMovCaixaEnc on the non-fiscal printer.
+    void Impr_Compr_Enc();
+    // Its text: 38-character lines, each ending in a line feed.
+    std::string comprovanteEnc();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -186,13 +186,15 @@ void writeDemoTillFiles(platform::db::Connection& db, const std::string& program
         }
         std::vector<Row> rows;
         auto rs =
-            db.query("SELECT CDTIPORECE, NMTIPORECE, IDTIPORECE FROM TIPORECE ORDER BY CDTIPORECE");
+            db.query("SELECT CDTIPORECE, NMTIPORECE, IDTIPORECE, CDTIPOTROCO FROM TIPORECE"
+                     " ORDER BY CDTIPORECE");
         for (const auto& r : rs.rows) {
             Row out(f.size(), Variant::null());
             out[0] = Variant(cdFilial);
             out[1] = r[0];
             out[2] = r[1];
             out[11] = r[2];
+            out[5] = r[3];  // the form the change is given in
             out[15] = Variant(nrConfTela);
             rows.push_back(std::move(out));
         }

@@ -22,6 +22,7 @@
 #include "app/till/host_settings.h"
 #include "app/till/options.h"
 #include "app/dialogs/message_dialogs.h"
+#include "app/payment/control_log_dialog.h"
 #include "app/till/qt_host.h"
 #include "app/till/start_checks.h"
 #include "app/till/till_window.h"
@@ -206,6 +207,7 @@ int runHost(int argc, char** argv) {
     dialogs.detailsFor = [&qtHost](const QString& text) { return qtHost.deviceFailureDetail(text); };
     host::HostServices services = servicesOf(qtHost, dialogs);
     host::installHostServices(&services);
+    qtHost.preparePaymentLog();
 
     DeskModule module;
     try {
@@ -253,6 +255,10 @@ int runHost(int argc, char** argv) {
             callerId->start();
         }
     }
+    window.addAccessLogButton([&db, &window] {
+        payment::ControlLogDialog view(db, &window);
+        view.exec();
+    });
     QObject::connect(&window, &TillWindow::deskClosed, &window, [&](const QString& line) {
         std::cout << line.toStdString() << std::endl;
         if (options->quitAfterDesk) QTimer::singleShot(0, &application, &QApplication::quit);

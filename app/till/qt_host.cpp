@@ -22,6 +22,10 @@
 #include "app/dialogs/message_dialogs.h"
 #include "app/dialogs/search_dialog.h"
 #include "app/sale/vendacons.h"
+#include "app/payment/advance_dialog.h"
+#include "app/payment/control_log.h"
+#include "app/payment/payment_screen.h"
+#include "app/till/consumer_balance.h"
 
 namespace app {
 
@@ -106,13 +110,6 @@ platform::db::Connection& QtHost::accessConnection() {
     return db;
 }
 
-void QtHost::notAvailable(const QString& what) {
-    writeLog(what.toStdString() + ": not available in the reference host");
-    showOkMessage(QMessageBox::Information, QStringLiteral("Host de referência"),
-                  QStringLiteral("%1: not available in the reference host.").arg(what),
-                  dialogParent());
-}
-
 // --- IHbq00002
 
 bool QtHost::Pesquisa(ClientDataSet& dataSet, const std::string&, const std::string&, int, int, int,
@@ -143,9 +140,11 @@ void QtHost::VendaCons(const VariantArray& params, int lastIndex, Variant& resul
     runVendaCons(db_, context, params, lastIndex, result, dialogParent());
 }
 
-bool QtHost::Recebimento(host::RecebimentoArgs&) {
-    notAvailable(QStringLiteral("Payment dialog (Recebimento)"));
-    return false;
+bool QtHost::Recebimento(host::RecebimentoArgs& args) {
+    const bool taken = payment::Recebimento(args, dialogParent());
+    writeLog(taken ? "advance payment taken: " + std::to_string(args.recebimentoRet) + " movement(s)"
+                   : std::string("advance payment cancelled"));
+    return taken;
 }
 
 void QtHost::CancelaProduto(const std::string& nrComanda, const std::string& dsComanda,
@@ -177,11 +176,29 @@ void QtHost::LogControleAcess(const std::string& cdFilial, const std::string& cd
                               const std::string& operation, const std::string& cdOperador,
                               const std::string& nmOperador, int number, const std::string& text1,
                               const std::string& text2, const std::string& nrVendaRest,
-                              const std::string& nrComanda, const std::string& dsComanda, int, int,
-                              int) {
-    writeLog("access log: " + cdFilial + " " + cdCaixa + " " + operation + " " + cdOperador + " " +
-             nmOperador + " " + std::to_string(number) + " " + text1 + " | " + text2 + " | " +
-             nrVendaRest + " " + nrComanda + " " + dsComanda);
+                              const std::string& nrComanda, const std::string& dsComanda, int n12,
+                              int n13, int n14) {
+    const payment::ControlLogEntry entry{cdFilial,    cdCaixa,   operation, cdOperador, nmOperador,
+                                         number,      text1,     text2,     nrVendaRest, nrComanda,
+                                         dsComanda,   n12,       n13,       n14};
+    try {
+        platform::db::Connection& db = connection();
+        payment::ensureControlLogTables(db);
+        const int64_t sequence = payment::appendControlLog(db, entry, payment::hostAccountName());
+        writeLog("access log " + std::to_string(sequence) + ": " + operation + " " + cdFilial +
+                 " " + cdCaixa + " " + cdOperador + " " + nrVendaRest + " " + dsComanda);
+    } catch (const std::exception& e) {
+        writeLog("access log " + operation + " not written: " + e.what());
+        throw std::runtime_error("O registro de acessos não pôde ser gravado.");
+    }
+}
+
+void QtHost::preparePaymentLog() {
+    try {
+        payment::ensureControlLogTables(connection());
+    } catch (const std::exception& e) {
+        writeLog(std::string("access log tables not ready: ") + e.what());
+    }
 }
 
 int QtHost::VerificaStatusGaveta(const std::string& printerKind, const std::string& printerPort) {
@@ -199,7 +216,10 @@ void QtHost::ImprimePadrao(const std::string& printerPort, const std::string& pr
 
 void QtHost::AtuSaldoExtCons(const std::string& cdFilial, const std::string& cdCliente,
                              const std::string& cdConsumidor) {
-    writeLog("balance update requested: " + cdFilial + " " + cdCliente + " " + cdConsumidor);
+    const int families = recomputeConsumerBalances(connection(), cdCliente, cdConsumidor);
+    writeLog("balances of consumer " + cdCliente + "/" + cdConsumidor + " (branch " + cdFilial +
+             "): " + std::to_string(families) + " famil" + (families == 1 ? "y" : "ies") +
+             " recomputed");
 }
 
 // --- IHbq00001
@@ -280,9 +300,9 @@ void QtHost::CriaTelaPed04800(const VariantArray& params, int lastIndex, Variant
     answer = "OK";
 }
 
-void QtHost::CriaTelaPed04702(const VariantArray&, int, Variant&, Variant& payment) {
-    notAvailable(QStringLiteral("Payment screen (CriaTelaPed04702)"));
-    payment = Variant();  // nothing paid
+void QtHost::CriaTelaPed04702(const VariantArray& params, int lastIndex, Variant& result,
+                              Variant& payment) {
+    payment::CriaTelaPed04702(params, lastIndex, result, payment, dialogParent());
 }
 
 void QtHost::CriaTelaPed04701(const VariantArray& params, int lastIndex, Variant&) {

@@ -97,6 +97,9 @@ class QtHost : public host::IHbq00002,
     void CriaTelaPed04702(const VariantArray& params, int lastIndex, Variant& result,
                           Variant& payment) override;
     void CriaTelaPed04701(const VariantArray& params, int lastIndex, Variant& result) override;
+    // Creates the access log's tables and the trigger that keeps removed
+    // payment lines, where the database lacks them; a failure is logged.
+    void preparePaymentLog();
     // --- IHostShell
     void showTaskbar() override {}
     void clearDeactivationHandler() override {}
@@ -107,7 +110,6 @@ class QtHost : public host::IHbq00002,
     // Runs a printer service; a DeviceError is kept for "Detalhes" and passed on.
     template <typename Work>
     auto printerCall(Work&& work);
-    void notAvailable(const QString& what);
     void writeLog(const std::string& line);
     platform::db::Connection& connection();  // connects on first use
     // The connection, with the host's access and cancellation tables.

@@ -128,4 +128,15 @@ void TillWindow::openDesk() {
     emit deskClosed(line);
 }
 
+QPushButton* TillWindow::addAccessLogButton(std::function<void()> open) {
+    auto* button = new QPushButton(QStringLiteral("Registro de acessos (F6)"), centralWidget());
+    button->setObjectName(QStringLiteral("btnRegistroAcessos"));
+    if (auto* layout = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
+        layout->insertWidget(layout->indexOf(open_) + 1, button);
+    connect(button, &QPushButton::clicked, this, open);
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(f6, &QShortcut::activated, this, open);
+    return button;
+}
+
 }  // namespace app

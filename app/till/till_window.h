@@ -49,6 +49,8 @@ class TillWindow : public QMainWindow {
     void setProblem(const QString& problem);
     QPushButton* openButton() const { return open_; }
     QLineEdit* paramEdit(int i) const { return edits_.at(static_cast<size_t>(i)); }
+    // Adds the button "Registro de acessos" (F6) that runs `open`.
+    QPushButton* addAccessLogButton(std::function<void()> open);
 
   signals:
     void deskOpened();

@@ -119,4 +119,18 @@ void TdtmQorProxCodigo::AjustaContador(platform::db::Connection& connection,
     connection.execute(kRaise, params);
 }
 
+std::string ReservedNumbers::next(platform::db::Connection& connection, const char* contador,
+                                  const std::string& filial) {
+    requireText(filial, "branch", contador);
+    Block& b = blocks_[{contador, filial}];
+    if (b.next > b.last) {
+        TdtmQorProxCodigo numeracao(connection);
+        const int64_t first = numeracao.draw(contador, filial, "", kBlock);
+        numeracao.format(first, kBlock, 10, contador, filial, "");  // fails when they are used up
+        b = {first, first + kBlock - 1};
+    }
+    TdtmQorProxCodigo numeracao(connection);
+    return numeracao.format(b.next++, 1, 10, contador, filial, "");
+}
+
 }  // namespace host

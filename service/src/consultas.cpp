@@ -22,6 +22,49 @@ namespace {
 
 using namespace service::sql;
 
+// A row looked up by its whole primary key, for some columns of a statement
+// (a left join: no row gives nulls). SQLite joins it: its planner is quick,
+// and it types a joined column by the column's declaration. PostgreSQL reads
+// each column in a subquery of its own: its planner then has no join order to
+// search (searching it cost ten times running the statement), and every
+// plan, generic or custom, reads the row through its key.
+struct PorChave {
+    const char* tabela;
+    const char* alias;
+    std::string chave;  // on the alias and the row's columns
+
+    std::string coluna(Dialect d, const std::string& c) const {
+        if (d == Dialect::SQLite) return std::string(alias) + "." + c;
+        return "(SELECT " + std::string(alias) + "." + c + " FROM " + tabela + " " + alias + " WHERE " +
+               chave + ")";
+    }
+    // The column under its own name (SQLite names a joined column so already).
+    std::string comoColuna(Dialect d, const std::string& c) const {
+        return d == Dialect::SQLite ? coluna(d, c) : coluna(d, c) + " AS " + c;
+    }
+    std::string juncao(Dialect d) const {
+        return d == Dialect::SQLite ? " LEFT JOIN " + std::string(tabela) + " " + alias + " ON " + chave
+                                    : std::string();
+    }
+};
+
+// The place rows of an address held in columns CDPAIS, SGESTADO, CDMUNICIPIO
+// and CDBAIRRO of the row `r`.
+PorChave bairroDe(const std::string& r) {
+    return {"BAIRRO", "B",
+            "B.CDPAIS = " + r + ".CDPAIS AND B.SGESTADO = " + r + ".SGESTADO AND B.CDMUNICIPIO = " + r +
+                ".CDMUNICIPIO AND B.CDBAIRRO = " + r + ".CDBAIRRO"};
+}
+PorChave municipioDe(const std::string& r) {
+    return {"MUNICIPIO", "M",
+            "M.CDPAIS = " + r + ".CDPAIS AND M.SGESTADO = " + r + ".SGESTADO AND M.CDMUNICIPIO = " + r +
+                ".CDMUNICIPIO"};
+}
+PorChave estadoDe(const std::string& r) {
+    return {"ESTADO", "E", "E.CDPAIS = " + r + ".CDPAIS AND E.SGESTADO = " + r + ".SGESTADO"};
+}
+PorChave paisDe(const std::string& r) { return {"PAIS", "P", "P.CDPAIS = " + r + ".CDPAIS"}; }
+
 // ---------------------------------------------------------------- consumer lists
 
 // One column of a consumer list: its persistent field and the expression it is
@@ -39,20 +82,32 @@ constexpr FieldType S = FieldType::String;
 constexpr FieldType N = FieldType::Float;
 constexpr FieldType D = FieldType::DateTime;
 
-// Columns that come from the place tables or the client rather than the consumer.
-const char* origemColuna(const std::string& name) {
-    static const std::pair<const char*, const char*> origens[] = {
-        {"CDMUNICIPIO", "M.CDMUNICIPIO"}, {"NMMUNICIPIO", "M.NMMUNICIPIO"},
-        {"CDBAIRRO", "B.CDBAIRRO"},       {"NMBAIRRO", "B.NMBAIRRO"},
-        {"QTHORAENTREGA", "B.QTHORAENTREGA"}, {"VRTXENTREGA", "B.VRTXENTREGA"},
-        {"NMESTADO", "E.NMESTADO"},       {"NMPAIS", "P.NMPAIS"},
-        {"NMFANTCLIE", "CL.NMFANTCLIE"},  {"CDFILIAL", "F.CDFILIAL"},
-        {"NMFILIAL", "F.NMFILIAL"},       {"VRPESUBTCCLI", "T.VRPESUBTCCLI"},
-        {"IDUTSUBTCCLI", "T.IDUTSUBTCCLI"}, {"IDCLIENPRIN", "CF.IDCLIENPRIN"},
+// The consumer's type row and place rows, read by their keys.
+const PorChave kTipoCons{"TIPOCONSCLI", "T", "T.CDCLIENTE = C.CDCLIENTE AND T.CDTIPOCONS = C.CDTIPOCONS"};
+const PorChave kMunicipioCons = municipioDe("C");
+const PorChave kBairroCons = bairroDe("C");
+const PorChave kPaisCons = paisDe("C");
+const PorChave kEstadoCons = estadoDe("C");
+
+// Columns that come from the place tables or the client rather than the
+// consumer; empty for the consumer's own.
+std::string origemColuna(const std::string& name, Dialect d) {
+    static const std::pair<const char*, const char*> juntas[] = {
+        {"NMFANTCLIE", "CL.NMFANTCLIE"}, {"CDFILIAL", "F.CDFILIAL"},
+        {"NMFILIAL", "F.NMFILIAL"},      {"IDCLIENPRIN", "CF.IDCLIENPRIN"},
     };
-    for (const auto& [col, expr] : origens)
+    for (const auto& [col, expr] : juntas)
         if (name == col) return expr;
-    return nullptr;
+    static const std::pair<const char*, const PorChave*> porChave[] = {
+        {"CDMUNICIPIO", &kMunicipioCons}, {"NMMUNICIPIO", &kMunicipioCons},
+        {"CDBAIRRO", &kBairroCons},       {"NMBAIRRO", &kBairroCons},
+        {"QTHORAENTREGA", &kBairroCons},  {"VRTXENTREGA", &kBairroCons},
+        {"NMESTADO", &kEstadoCons},       {"NMPAIS", &kPaisCons},
+        {"VRPESUBTCCLI", &kTipoCons},     {"IDUTSUBTCCLI", &kTipoCons},
+    };
+    for (const auto& [col, tabela] : porChave)
+        if (name == col) return tabela->coluna(d, col);
+    return {};
 }
 
 const std::vector<Coluna> kTodosConsCampos = {
@@ -177,7 +232,7 @@ std::string consumidoresDaFilial(const std::vector<Coluna>& campos, const char* 
         const std::string name = c.name;
         std::string expr;
         if (name == "DSREFERENDECONS") expr = asText(d, "C.DSREFERENDECONS");
-        else if (const char* o = origemColuna(name)) expr = o;
+        else if (std::string o = origemColuna(name, d); !o.empty()) expr = o;
         else expr = "C." + name;
         if (!cols.empty()) cols += ", ";
         cols += expr + " AS " + name;
@@ -187,14 +242,9 @@ std::string consumidoresDaFilial(const std::vector<Coluna>& campos, const char* 
            " JOIN CLIENTE CL ON CL.CDCLIENTE = C.CDCLIENTE"
            " JOIN CLIENFILIAL CF ON CF.CDCLIENTE = C.CDCLIENTE AND CF.CDFILIAL = :P_CDFILIAL"
            " AND CF.IDPERMVENDAQOR = 'S'"
-           " JOIN FILIAL F ON F.CDFILIAL = CF.CDFILIAL"
-           " LEFT JOIN TIPOCONSCLI T ON T.CDCLIENTE = C.CDCLIENTE AND T.CDTIPOCONS = C.CDTIPOCONS"
-           " LEFT JOIN MUNICIPIO M ON M.CDPAIS = C.CDPAIS AND M.SGESTADO = C.SGESTADO"
-           " AND M.CDMUNICIPIO = C.CDMUNICIPIO"
-           " LEFT JOIN BAIRRO B ON B.CDPAIS = C.CDPAIS AND B.SGESTADO = C.SGESTADO"
-           " AND B.CDMUNICIPIO = C.CDMUNICIPIO AND B.CDBAIRRO = C.CDBAIRRO"
-           " LEFT JOIN PAIS P ON P.CDPAIS = C.CDPAIS"
-           " LEFT JOIN ESTADO E ON E.CDPAIS = C.CDPAIS AND E.SGESTADO = C.SGESTADO"
+           " JOIN FILIAL F ON F.CDFILIAL = CF.CDFILIAL" +
+           kTipoCons.juncao(d) + kMunicipioCons.juncao(d) + kBairroCons.juncao(d) + kPaisCons.juncao(d) +
+           kEstadoCons.juncao(d) +
            " WHERE C.IDSITCONSUMI = '" +
            std::string(situacao) +
            "'"
@@ -239,15 +289,22 @@ std::string pedidos(Dialect d) {
         " FROM ITCOMANDAVEN I WHERE I.CDFILIAL = CV.CDFILIAL AND I.NRVENDAREST = CV.NRVENDAREST"
         " AND I.NRCOMANDA = CV.NRCOMANDA AND " +
         kItemVivo + ")";
+    const PorChave bairro = bairroDe("CV"), municipio = municipioDe("CV"), estado = estadoDe("CV"),
+                   pais = paisDe("CV");
     return "SELECT CV.CDFILIAL, V.CDCAIXA, CV.CDLOJA, L.NMLOJA, CV.NRVENDAREST, CV.NRCOMANDA,"
            " CV.DSCOMANDA, VR.CDCLIENTE, VR.DTHRABERMESA, VR.CDCONSUMIDOR, CV.IDSTCOMANDA,"
            " V.DTCHEGAVENDA, V.DTSAIDAVENDA, " +
-           valor +
-           " AS VALOR, P.NMPAIS, E.NMESTADO, M.NMMUNICIPIO,"
+           valor + " AS VALOR, " + pais.comoColuna(d, "NMPAIS") + ", " + estado.comoColuna(d, "NMESTADO") +
+           ", " + municipio.comoColuna(d, "NMMUNICIPIO") +
+           ","
            // Without a district row the tab's own district text is shown.
-           " COALESCE(B.NMBAIRRO, CV.DSBAIRRO) AS NMBAIRRO,"
+           " COALESCE(" +
+           bairro.coluna(d, "NMBAIRRO") +
+           ", CV.DSBAIRRO) AS NMBAIRRO,"
            " CV.NRCEPCONSCOMAND, CV.DSENDECONSCOMAN, CV.DSCOMPLENDCOCOM, CV.CDPAIS, CV.SGESTADO,"
-           " CV.CDMUNICIPIO, CV.CDBAIRRO, B.VRTXENTREGA, B.QTHORAENTREGA, CV.VRCOMISVENDE,"
+           " CV.CDMUNICIPIO, CV.CDBAIRRO, " +
+           bairro.comoColuna(d, "VRTXENTREGA") + ", " + bairro.comoColuna(d, "QTHORAENTREGA") +
+           ", CV.VRCOMISVENDE,"
            " CV.VRACRCOMANDA, " +
            asText(d, "CV.DSREFENDCONSCOM") + " AS DSREFENDCONSCOM, " +
            dayMonthYear(d, "CV.DTENTREGA") +
@@ -258,13 +315,8 @@ std::string pedidos(Dialect d) {
            " JOIN COMANDAVEN CV ON CV.CDFILIAL = VR.CDFILIAL AND CV.NRVENDAREST = VR.NRVENDAREST"
            " JOIN LOJA L ON L.CDFILIAL = CV.CDFILIAL AND L.CDLOJA = CV.CDLOJA"
            " LEFT JOIN VENDA V ON V.CDFILIAL = CV.CDFILIAL AND V.NRCOMANDAVND = CV.NRCOMANDA"
-           " AND V.DSCOMANDAVND = CV.DSCOMANDA AND V.IDSITUVENDA = 'O'"
-           " LEFT JOIN BAIRRO B ON B.CDPAIS = CV.CDPAIS AND B.SGESTADO = CV.SGESTADO"
-           " AND B.CDMUNICIPIO = CV.CDMUNICIPIO AND B.CDBAIRRO = CV.CDBAIRRO"
-           " LEFT JOIN MUNICIPIO M ON M.CDPAIS = CV.CDPAIS AND M.SGESTADO = CV.SGESTADO"
-           " AND M.CDMUNICIPIO = CV.CDMUNICIPIO"
-           " LEFT JOIN ESTADO E ON E.CDPAIS = CV.CDPAIS AND E.SGESTADO = CV.SGESTADO"
-           " LEFT JOIN PAIS P ON P.CDPAIS = CV.CDPAIS"
+           " AND V.DSCOMANDAVND = CV.DSCOMANDA AND V.IDSITUVENDA = 'O'" +
+           bairro.juncao(d) + municipio.juncao(d) + estado.juncao(d) + pais.juncao(d) +
            " WHERE VR.CDCLIENTE = :P_CDCLIENTE AND VR.CDCONSUMIDOR = :P_CDCONSUMIDOR"
            " ORDER BY VR.DTHRABERMESA DESC, CV.NRVENDAREST DESC, CV.NRCOMANDA";
 }
@@ -274,15 +326,17 @@ std::string itensPedidos(Dialect d) {
     const std::string total =
         money(d, truncate2(d, "I.QTPRODCOMVEN * (I.VRPRECCOMVEN + COALESCE(I.VRPRECCLCOMVEN, 0))") +
                         " - I.VRDESCCOMVEN + I.VRACRCOMVEN");
+    const PorChave produto{"PRODUTO", "PR", "PR.CDPRODUTO = I.CDPRODUTO"};
     return "SELECT I.NRVENDAREST, I.QTPRODCOMVEN, I.CDPRODUTO,"
-           " COALESCE(I.DSPRODUTOGEN, PR.NMPRODUTO) AS NMPRODUTO, " +
+           " COALESCE(I.DSPRODUTOGEN, " +
+           produto.coluna(d, "NMPRODUTO") + ") AS NMPRODUTO, " +
            asText(d, "I.TXPRODCOMVEN") + " AS TXPRODCOMVEN, I.VRPRECCOMVEN, " + total +
            " AS VRTOTAL, I.IDSTPRCOMVEN"
            " FROM VENDAREST VR"
            " JOIN COMANDAVEN CV ON CV.CDFILIAL = VR.CDFILIAL AND CV.NRVENDAREST = VR.NRVENDAREST"
            " JOIN ITCOMANDAVEN I ON I.CDFILIAL = CV.CDFILIAL AND I.NRVENDAREST = CV.NRVENDAREST"
-           " AND I.NRCOMANDA = CV.NRCOMANDA"
-           " LEFT JOIN PRODUTO PR ON PR.CDPRODUTO = I.CDPRODUTO"
+           " AND I.NRCOMANDA = CV.NRCOMANDA" +
+           produto.juncao(d) +
            " WHERE VR.CDCLIENTE = :P_CDCLIENTE AND VR.CDCONSUMIDOR = :P_CDCONSUMIDOR"
            " ORDER BY I.NRVENDAREST DESC, I.NRCOMANDA, I.NRPRODCOMVEN";
 }

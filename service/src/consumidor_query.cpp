@@ -234,9 +234,13 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
             text += "(Q.CDCLIENTE, Q.CDCONSUMIDOR) IN (" + keys + ")";
         }
         text += " ORDER BY " + joined(plan.order);
+        lastStatement_ = {text, params};
         platform::db::ResultSet rs = connection->query(text, params);
         // The first rows also give the fields (declared fields keep their labels).
-        if (!active()) setData(platform::DataPacket(std::move(rs.fields), {}));
+        if (!active()) {
+            openedFields_ = rs.fields;
+            setData(platform::DataPacket(std::move(rs.fields), {}));
+        }
         for (Row& r : rs.rows) rows.push_back(std::move(r));
     }
     return rows;
@@ -250,9 +254,17 @@ void ConsumidorQuery::start(Plan plan, Mode mode, int firstRows) {
         std::vector<Row> rows = fetchRows(true, firstRows);
         mode_ = mode;
         replaceRows(std::move(rows));
+        openDeferred_ = false;
     } catch (...) {
         plan_ = std::move(old);
-        throw;
+        if (!openDeferred_) throw;
+        // The first statement of a deferred open failed: that is the open's
+        // failure, and the list is left as the data service leaves a list whose
+        // open failed, open and empty.
+        openDeferred_ = false;
+        mode_ = Mode::Closed;
+        exhausted_ = true;
+        replaceRows({});
     }
 }
 
@@ -286,7 +298,7 @@ void ConsumidorQuery::open() {
     // filtered rows at once, read with the fields of the last open of the same
     // statement. An open always runs the statement, so that it fails here.
     std::optional<Plan> plan;
-    if (wasFiltered && lastSql_ == sql() && !lastFields_.empty()) {
+    if (wasFiltered && lastSql_ == sql() && !lastFields_.empty() && !openedFields_.empty()) {
         try {
             plan = indexedPlan(filter(), lastFields_);
         } catch (const platform::EFilterError&) {
@@ -294,8 +306,13 @@ void ConsumidorQuery::open() {
         }
     }
     if (plan) {
+        // Nothing is run yet: the identification sets its own filter at once,
+        // and the previous caller's rows would only be thrown away. The first
+        // look at the rows, or the next filter, runs the statement.
         const Mode m = plan->paged ? Mode::WholeList : Mode::Indexed;
-        start(std::move(*plan), m);
+        setData(platform::DataPacket(openedFields_, {}));
+        defer(std::move(*plan), m);
+        openDeferred_ = true;
         ClientDataSet::setFiltered(true);
     } else {
         start(wholeList(), Mode::WholeList);
@@ -308,6 +325,7 @@ void ConsumidorQuery::open() {
 void ConsumidorQuery::close() {
     mode_ = Mode::Closed;
     pending_ = false;
+    openDeferred_ = false;
     exhausted_ = true;
     lastKey_.clear();
     Query::close();

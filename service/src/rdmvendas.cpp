@@ -119,6 +119,8 @@ void TrdmVendas::registerComponents() {
     DESK_C(acmVendaRest);
     DESK_C(acmAbreComanda);
     DESK_Q(adqImpAutCupQor);
+    DESK_C(acmAbreComandaMarcada);
+    DESK_C(acmGravaPedido);
     DESK_C(acmCancItComandaVen);
     DESK_C(acmCancComandaVen);
     DESK_C(acmCancVendaRest);
@@ -220,6 +222,8 @@ void TrdmVendas::adcVendasBeforeConnect(platform::db::Connection& connection) {
 
 void TrdmVendas::adcVendasAfterConnect(platform::db::Connection& connection) {
     host::SetADODBSession(connection);
+    // Another connect may reach another database.
+    numerosReservados.clear();
     // Every statement with a dialect store takes the text of the engine
     // actually reached, whatever the settings said before the connect.
     for (auto& [name, store] : stores_)

@@ -238,30 +238,10 @@ TEST(Calendar, AnswersTheRegionalShortDateOrNothing) {
     EXPECT_EQ(dialog.choose(), "");
 }
 
-TEST(Placeholders, SayNotAvailableAndAnswerNothingDone) {
+// Every host screen the desk calls is a real one now; a drawer is a printer's.
+TEST(HostDrawer, ADeskThatNamesNoPrinterPortIsToldSo) {
     platform::db::Connection db;
     app::QtHost qtHost(db, "/tmp");
-    std::vector<std::string> logged;
-    qtHost.log = [&](const std::string& line) { logged.push_back(line); };
-    QStringList shown;
-    auto closeNext = [&] {
-        whenModal([&](QWidget* box) {
-            shown << qobject_cast<QMessageBox*>(box)->text();
-            qobject_cast<QMessageBox*>(box)->buttons().first()->click();
-        });
-    };
-    platform::Variant result = platform::Variant::array(10);
-    host::RecebimentoArgs args;
-    closeNext();
-    EXPECT_FALSE(qtHost.Recebimento(args));
-    std::string answer;
-    platform::Variant payment("x");
-    closeNext();
-    qtHost.CriaTelaPed04702({}, -1, result, payment);
-    EXPECT_TRUE(payment.isUnassigned());
-    EXPECT_EQ(shown.size(), 2);
-    for (const QString& text : shown)
-        EXPECT_TRUE(text.contains("not available in the reference host"));
     // The drawer is a printer's now: a desk that names no printer port is told so.
     try {
         qtHost.VerificaStatusGaveta("0", "");
@@ -314,6 +294,19 @@ TEST(TillWindow, AFailingDeskCallIsLoggedAndTheButtonWorksAgain) {
     window.openButton()->click();
     EXPECT_EQ(logged, "error: module gone");
     EXPECT_TRUE(window.openButton()->isEnabled());
+}
+
+TEST(TillWindow, RegistroDeAcessosOpensTheAccessLogByButtonAndF6) {
+    app::TillWindow window({}, [](const platform::VariantArray&) { return platform::Variant(); });
+    int opened = 0;
+    QPushButton* button = window.addAccessLogButton([&] { ++opened; });
+    EXPECT_EQ(button->text(), "Registro de acessos (F6)");
+    button->click();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.paramEdit(0), Qt::Key_F6);
+    EXPECT_EQ(opened, 2);
 }
 
 }  // namespace

@@ -82,6 +82,33 @@ TEST_P(Numbering, DrawsFollowTheCallersTransaction) {
     EXPECT_EQ(n.PrxVendaRest("0001"), "0000000002");
 }
 
+TEST_P(Numbering, ReservedBlocksOfTwoTillsNeverShareANumberAndEachTillsRise) {
+    platform::db::Connection outro;
+    outro.connectionString = connectionString();
+    outro.open();
+    host::ReservedNumbers a, b;
+    std::set<std::string> dados;
+    std::string ultimoA, ultimoB;
+    for (int i = 0; i < 3 * host::ReservedNumbers::kBlock; ++i) {
+        const std::string na = a.next(db(), TdtmQorProxCodigo::kVendaRest, "0001");
+        const std::string nb = b.next(outro, TdtmQorProxCodigo::kVendaRest, "0001");
+        EXPECT_GT(na, ultimoA);
+        EXPECT_GT(nb, ultimoB);
+        ultimoA = na, ultimoB = nb;
+        EXPECT_TRUE(dados.insert(na).second) << na;
+        EXPECT_TRUE(dados.insert(nb).second) << nb;
+    }
+    // A block taken inside a transaction that is rolled back is given up with it.
+    {
+        platform::db::Transaction tx(db());
+        host::ReservedNumbers c;
+        dados.insert(c.next(db(), TdtmQorProxCodigo::kComandaVen, "0001"));
+    }
+    EXPECT_TRUE(dados.count(TdtmQorProxCodigo(outro).PrxComandaVen("0001"))) << "drawn again after the rollback";
+    // The plain draws go on above every block handed out.
+    EXPECT_GT(TdtmQorProxCodigo(db()).PrxVendaRest("0001"), *dados.rbegin());
+}
+
 TEST_P(Numbering, ConcurrentProcessesNeverShareANumber) {
     const int processes = isSQLite() ? 4 : 8;
     const int rounds = 40;

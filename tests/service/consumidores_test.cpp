@@ -117,6 +117,25 @@ TEST_P(ConsumidoresTest, AfterAFailureTheListIsEmptyButUsable) {
     }
 }
 
+TEST_P(ConsumidoresTest, AFailureOfAListReopenedWithItsFilterOnLeavesItEmptyButUsable) {
+    // As each identification does: reopened with the caller's filter still on,
+    // the list runs its statement only for the next filter.
+    Query* q = GetTodosCons("0001", "T", "T");
+    q->setFilter("NRTELECONS = '1999'");
+    q->setFiltered(true);
+    ASSERT_EQ(q->recordCount(), 1);
+    exec("DROP TABLE CONSUMIDOR");
+    q = GetTodosCons("0001", "T", "T");
+    EXPECT_TRUE(q->active());
+    q->setFiltered(false);
+    q->setFilter("NRTELECONS = '2888'");
+    EXPECT_NO_THROW(q->setFiltered(true));
+    EXPECT_EQ(q->recordCount(), 0);
+    EXPECT_EQ(q->fieldCount(), 53);
+    q->setFilter("CDCONSUMIDOR = 'K1'");
+    EXPECT_EQ(q->recordCount(), 0);
+}
+
 TEST_P(ConsumidoresTest, InactiveConsumersWithTheirHiddenFields) {
     Query* q = GetStatusCons("0001", "T", "T");
     EXPECT_EQ(chaves(*q), (std::multiset<std::string>{"C1/K3"}));

@@ -149,6 +149,25 @@ TEST_P(GravaPedidoTest, AFailedRecordingLeavesNeitherHeadNorTab) {
     EXPECT_NE(falha(grava(dataRuim)).find("31/02/2026 12:30:00"), std::string::npos);
 }
 
+TEST_P(GravaPedidoTest, AnOrderTheDatabaseRefusesLeavesNothingAndLaterNumbersKeepRising) {
+    const Numeros antes = numeros(grava(Novo{}));
+    Novo recusado;  // a country code longer than its column
+    recusado.end = Variant(pacote({texto("CDPAIS"), texto("SGESTADO"), texto("CDMUNICIPIO"),
+                                   texto("NRCEPCONSCOMAND"), texto("CDBAIRRO"), texto("DSENDECONS"),
+                                   texto("DSCOMPLENDECONS"), texto("DSREFENDECONS"), texto("NRENDECONS")},
+                                  {{Variant("105899"), Variant("SP"), Variant("0001"), Variant("01001000"),
+                                    Variant("0001"), Variant("Rua"), Variant(""), Variant(""), Variant("1")}}));
+    const std::string texto = falha(grava(recusado));
+    EXPECT_NE(texto.find("COMANDAVEN"), std::string::npos) << texto;
+    EXPECT_EQ(conta("VENDAREST"), 1);
+    EXPECT_EQ(conta("COMANDAVEN"), 1);
+    // A refused order may leave its numbers unused; none is handed out twice.
+    const Numeros depois = numeros(grava(Novo{}));
+    EXPECT_GT(depois.venda, antes.venda);
+    EXPECT_GT(depois.comanda, antes.comanda);
+    EXPECT_EQ(conta("VENDAREST"), 2);
+}
+
 INSTANTIATE_DB_TEST_SUITE_P(GravaPedidoTest);
 
 }  // namespace

@@ -64,6 +64,7 @@ Answer ScriptedHost::next(const std::string& operation) {
         queue.pop_front();
     }
     if (answer.action) answer.action();
+    if (answer.onCall && !calls.empty()) answer.onCall(calls.back());
     return answer;
 }
 

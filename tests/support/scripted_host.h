@@ -29,6 +29,9 @@ using platform::VariantArray;
 //  onRecebimento - fills the payment dialog's variables and data sets
 //  action  - runs when the answer is used, before it is given (a test can
 //            write the rows a real screen would, e.g. a registered consumer)
+//  onCall  - runs with the call as recorded when the answer is used (a test
+//            can hand the call on to a real device, e.g. a printer)
+struct Call;
 struct Answer {
     bool ok = false;
     int number = 0;
@@ -38,6 +41,7 @@ struct Answer {
     std::function<void(ClientDataSet&)> onDataSet;
     std::function<void(host::RecebimentoArgs&)> onRecebimento;
     std::function<void()> action;
+    std::function<void(const Call&)> onCall;
 
     // Builders: host.script("TecladoNumerico", Answer::yes().withText("123")).
     static Answer yes() {

@@ -5,8 +5,9 @@
 // it and returns the new value, so two tills never receive the same number:
 // on SQLite the write lock serialises the statement, on PostgreSQL the
 // counter row's lock does (held to the end of the caller's transaction when
-// one is open).
+// one is open). ReservedNumbers hands out numbers of blocks drawn so.
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/data/datetime.h"
@@ -48,6 +49,7 @@ public:
                                int64_t ultimo);
 
 private:
+    friend class ReservedNumbers;
     // Adds `quantidade` to the counter and returns the first number of the run.
     int64_t draw(const char* contador, const std::string& filial, const std::string& chave,
                  int64_t quantidade);
@@ -55,6 +57,30 @@ private:
                        const std::string& filial, const std::string& chave) const;
 
     platform::db::Connection& connection_;
+};
+
+// Order and tab numbers reserved by one till in blocks, so that most orders
+// draw nothing from the database: a block is taken from the counter by one
+// statement, and its numbers are handed out in order, ten digits each.
+// Outside a transaction that statement commits at once, so no till waits on
+// the counter's row; inside one the block goes back with a rollback, and the
+// caller must then clear() what it holds. Numbers of a block not handed out
+// when the till disconnects (clear()) or closes are never used: gaps, never
+// repeats.
+class ReservedNumbers {
+public:
+    static constexpr int kBlock = 20;
+
+    // The next number of a per-branch counter (kVendaRest, kComandaVen).
+    std::string next(platform::db::Connection& connection, const char* contador,
+                     const std::string& filial);
+    void clear() { blocks_.clear(); }
+
+private:
+    struct Block {
+        int64_t next = 1, last = 0;
+    };
+    std::map<std::pair<std::string, std::string>, Block> blocks_;
 };
 
 }  // namespace host

@@ -11,7 +11,11 @@
 //  - narrowed (search screens): the rows whose name, or main telephone when
 //    the text is a number, starts with the typed text, page by page.
 // Everything a caller reads (fields, filter, cursor, locate, record count)
-// behaves as on a plain Query of the same statement. See docs/consumer-lookup.md.
+// behaves as on a plain Query of the same statement, but for one thing: a
+// reopen with the filter still on runs nothing until the rows are looked at or
+// the filter changes, and when that first statement fails the list is left
+// open and empty (the data service's lists swallow a failed open so).
+// See docs/consumer-lookup.md.
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +59,12 @@ public:
     // How the current rows were selected (tests, benchmarks).
     enum class Mode { Closed, WholeList, Indexed, InMemory, Narrowed };
     Mode mode() const { return mode_; }
+    // The last statement that fetched rows, with its values (benchmarks).
+    struct Statement {
+        std::string text;
+        std::vector<platform::db::Parameter> params;
+    };
+    const Statement& lastStatement() const { return lastStatement_; }
 
 private:
     // The rows a mode selects. Consumers are first picked from the consumer
@@ -100,6 +110,11 @@ private:
     std::vector<platform::db::Parameter> baseParams_;  // the values the list was opened with
     std::string lastSql_;  // the statement of the last open, and its fields
     std::vector<platform::FieldDef> lastFields_;
+    std::vector<platform::FieldDef> openedFields_;  // as the statement gave them
+    Statement lastStatement_;
+    // Opened without running the statement yet (reopened with the filter on):
+    // a failure of the first statement is the open's failure.
+    bool openDeferred_ = false;
 };
 
 }  // namespace service

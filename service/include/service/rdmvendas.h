@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/data/clientdataset.h"
+#include "host/proxcodigo.h"
 #include "host/sqlstorage.h"
 #include "platform/db/database.h"
 #include "service/consumidor_query.h"
@@ -45,6 +46,9 @@ public:
     // ---- order recording
     platform::db::Command acmVendaRest, acmAbreComanda;
     platform::db::Query adqImpAutCupQor;
+    // The tab's insert that reads the receipt mark itself; head and tab in one
+    // statement (PostgreSQL).
+    platform::db::Command acmAbreComandaMarcada, acmGravaPedido;
     // ---- order maintenance
     platform::db::Command acmCancItComandaVen, acmCancComandaVen, acmCancVendaRest,
         acmCancMovCaixaDlv, acmUpdEndEntr;
@@ -75,6 +79,9 @@ public:
     host::TADOSqlStorage assBaixaTConsumid, assHistoricoVendas, assHistItemVenda,
         assHistoricoPed, assHistItemPed, assEnderecos, assTodosCons, assStatusCons, assDsComanda,
         assUpdDataEntrega, assUpdDataHoraEntrega, assTotalVenda, assTipoRece, adsInsEXTRATOCONS;
+
+    // Order and tab numbers this till reserved; dropped at every connect.
+    host::ReservedNumbers numerosReservados;
 
     // ---- buffers for packets handed in, and the result row of order recording
     platform::ClientDataSet cdsEndereco, cdsMovCaixa, cdsMovCaixa2, cdsRetorno;

@@ -3,7 +3,11 @@
 // values with quotes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
 
 #include "platform/data/datetime.h"
 #include "support/screen_fixture.h"
@@ -185,6 +189,50 @@ TEST_P(IdentificacaoTest, PickupOrEatInShowsNoFee) {
     t.FIdRetBalLoja = "C";
     EXPECT_TRUE(t.ValidaConsumidor("11955550000", "", ""));
     EXPECT_EQ(texto(t.lblValorEntrega), "R$ 0,00");
+}
+
+TEST_P(IdentificacaoTest, TheOrderIsWrittenOnlyWhenItsModeOrFeeDiffersFromTheScreens) {
+    // Every write of an order is refused from here on, with a message.
+    if (isPostgreSQL()) {
+        db().execute("CREATE FUNCTION recusa_escrita() RETURNS trigger LANGUAGE plpgsql AS"
+                     " $$BEGIN RAISE EXCEPTION 'escrita recusada'; END$$");
+        db().execute("CREATE TRIGGER recusa BEFORE UPDATE ON COMANDAVEN FOR EACH ROW"
+                     " EXECUTE FUNCTION recusa_escrita()");
+    } else {
+        db().execute("CREATE TRIGGER recusa BEFORE UPDATE ON COMANDAVEN"
+                     " BEGIN SELECT RAISE(ABORT, 'escrita recusada'); END");
+    }
+    // Ana's newest order holds the delivery mode and the fee of 4 the screen shows.
+    EXPECT_TRUE(tela().ValidaConsumidor("11911110001", "", ""));
+    EXPECT_EQ(texto(tela().lblValorEntrega), "R$ 4,00");
+    EXPECT_EQ(host.messages(), std::vector<std::string>{});
+    // Bruno's pickup holds a surcharge of 6 where the screen shows no fee: the
+    // write is tried, and its failure reported ends the command.
+    host.script("CriaTelaPed05300", Answer().withSlot(8, Variant("2")));
+    EXPECT_ANY_THROW(tela().ValidaConsumidor("11922220000", "", ""));
+    ASSERT_FALSE(host.details().empty());
+    EXPECT_NE(host.details().back().find("escrita recusada"), std::string::npos) << host.details().back();
+}
+
+TEST_P(IdentificacaoTest, TheWindowShowsEveryChangeOfAnIdentificationOnceItsEventsRan) {
+    // What the window shows (its painted surface) against the screen drawn
+    // anew: every control repaints what changed without a repaint of the whole.
+    auto mostrado = [&] {
+        QCoreApplication::processEvents();
+        return tela().screen()->grabWindow(tela().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto desenhado = [&] { return tela().grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_EQ(mostrado(), desenhado());
+    host.script("CriaTelaPed05300", Answer().withSlot(8, Variant("2")));
+    for (const char* numero : {"11911110001", "11922220000", "11955550000", "11911110001"}) {
+        SCOPED_TRACE(numero);
+        tela().edtTelefone->clear();
+        digitaTelefone(numero);
+        confirma();
+        const QImage a = mostrado(), b = desenhado();
+        ASSERT_FALSE(a.isNull());
+        EXPECT_TRUE(a == b);
+    }
 }
 
 TEST_P(IdentificacaoTest, QuotesInCodesAreValuesNotFilterText) {
