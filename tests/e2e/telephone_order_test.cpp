@@ -25,6 +25,7 @@
 #include "app/callerid/ui/till_caller_id.h"
 #include "app/consumer/consumer_by_phone.h"
 #include "app/modal.h"
+#include "app/payment/payment_screen.h"
 #include "app/sale/sale_dialog.h"
 #include "app/till/host_app.h"
 #include "app/till/options.h"
@@ -275,6 +276,25 @@ class TelephoneOrder : public test_support::DbTest {
         street = shown(desk, "bldEndereco");
     }
 
+    // F9 and the payment screen: cash, change for 150,00.
+    void payCashWithChange(QWidget* desk) {
+        whenScreenOver<app::payment::PaymentScreen>(desk, [&](app::payment::PaymentScreen& pay) {
+            due = pay.findChild<QLabel*>(QStringLiteral("lblTotal"))->text();
+            auto* code = pay.findChild<QLineEdit*>(QStringLiteral("edtForma"));
+            auto* amount = pay.findChild<QLineEdit*>(QStringLiteral("edtValor"));
+            QTest::keyClicks(code, QStringLiteral("1"));
+            QTest::keyClick(code, Qt::Key_Return);  // Dinheiro
+            amountLabel = pay.findChild<QLabel*>(QStringLiteral("lblValor"))->text();
+            amount->selectAll();
+            QTest::keyClicks(amount, QStringLiteral("150,00"));
+            QTest::keyClick(amount, Qt::Key_Return);
+            changeDue = pay.findChild<QLabel*>(QStringLiteral("lblTroco"))->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+        });
+        press(desk, Qt::Key_F9);
+        afterPayment = orderShown(desk);
+    }
+
     // F11: the attendant at the till may not cancel alone; the manager
     // authorises, and the soft drink is cancelled.
     void cancelDrink(QWidget* desk) {
@@ -308,9 +328,9 @@ class TelephoneOrder : public test_support::DbTest {
         QTest::keyClick(sale.remarkBox(), Qt::Key_Return);
     }
 
-    QString saleTitle, addressWas, addressFee, district, street, authorisationName,
-        cancellationName;
-    OrderShown afterSale, afterAddress, afterCancel;
+    QString saleTitle, addressWas, addressFee, district, street, due, amountLabel, changeDue,
+        authorisationName, cancellationName;
+    OrderShown afterSale, afterAddress, afterPayment, afterCancel;
 
     std::unique_ptr<test_support::DemoHost> till;
     std::unique_ptr<app::TillWindow> window;
@@ -335,6 +355,7 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
         telephone = desk->findChild<QLineEdit*>(QStringLiteral("edtTelefone"))->text();
         newOrder(desk);
         moveToVilaMariana(desk);
+        payCashWithChange(desk);
         cancelDrink(desk);
         QTest::keyClick(desk, Qt::Key_Escape);
     });
@@ -365,6 +386,17 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
                                         {},
                                         "Informar"}));
 
+    EXPECT_EQ(due, "R$ 116,20");
+    EXPECT_EQ(amountLabel, "Troco para:");
+    EXPECT_EQ(changeDue, "R$ 33,80");
+    EXPECT_EQ(afterPayment, (OrderShown{"Pedido Nr. 0000000006",
+                                        {pizza, "Pendente | 1 | Refrigerante Lata 350ml |  | 6,5"},
+                                        "R$106,30",
+                                        "R$ 9,90",
+                                        "R$116,20",
+                                        {"Dinheiro | 150,00"},
+                                        "R$33,80"}));
+
     EXPECT_EQ(authorisationName, "autorizacao");
     EXPECT_EQ(cancellationName, "cancelamento");
     EXPECT_EQ(afterCancel, (OrderShown{"Pedido Nr. 0000000006",
@@ -372,8 +404,8 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
                                        "R$99,80",
                                        "R$ 9,90",
                                        "R$109,70",
-                                       {},
-                                       "Informar"}));
+                                       {"Dinheiro | 150,00"},
+                                       "R$40,30"}));
 
     // Esc: the till gets the desk's answer and the notice is gone.
     EXPECT_FALSE(callerId->panel()->noticeShown());
@@ -402,6 +434,10 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
     EXPECT_EQ(rows("SELECT NRCOMANDA, NRPRODCOMVEN, NRPRODORIGEM, QTCANCELADA, CDMOTIVOCANC,"
                    " CDOPERADOR, CDOPERAUTOR FROM ITCANCCOMANDA" + order),
               Rows({"0000000006|002|002|1|01|0001|0002"}));
+    EXPECT_EQ(rows("SELECT NRSEQMOVDLV, IDTIPOMOVIVEDLV, VRMOVIVENDDLV, CDTIPORECE, CDCLIENTE,"
+                   " CDCONSUMIDOR, CDCAIXA FROM MOVCAIXADLV" + order + " ORDER BY NRSEQMOVDLV"),
+              // the change line follows the cancellation; lines of a delivery name no till
+              Rows({"0000000001|E|150|001|1001|1|", "0000000002|S|40.3|001|1001|1|"}));
     EXPECT_EQ(rows("SELECT CDFILIAL, CDCAIXA, CDOPERACAO, CDACESSO, IDRESULTADO, CDOPERADOR,"
                    " CDOPERAUTOR FROM LOGACESSO"),
               Rows({"0001|001|VERIFICA_ACESSO|1|A|0001|0002"}));
@@ -417,13 +453,14 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
                            {"ITCANCCOMANDA", {1, 0}},
                            {"ITCOMANDAVEN", {2, 0}},
                            {"LOGACESSO", {1, 0}},
+                           {"MOVCAIXADLV", {2, 0}},
                            {"PROXIMOCODIGO", {3, 2}},
                            {"VENDAREST", {1, 0}},
                        }));
     EXPECT_EQ(rows("SELECT NMCONTADOR, CDCHAVE, NRULTCODIGO FROM PROXIMOCODIGO"
                    " WHERE CDFILIAL = '0001' AND NMCONTADOR IN ('VENDAREST', 'COMANDAVEN')"
                    " OR CDCHAVE = '0000000006' ORDER BY NMCONTADOR"),
-              Rows({"COMANDAVEN||6", "ITCOMANDAVEN|0000000006|2", "VENDAREST||6"}));
+              Rows({"COMANDAVEN||25", "ITCOMANDAVEN|0000000006|2", "VENDAREST||25"}));
 }
 
 INSTANTIATE_DB_TEST_SUITE_P(TelephoneOrder);

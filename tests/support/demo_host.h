@@ -34,6 +34,7 @@ struct DemoHost {
         qtHost.till = app::readTillContext(QString::fromStdString(programFolder));
         services = app::servicesOf(qtHost, dialogs);
         host::installHostServices(&services);
+        qtHost.preparePaymentLog();
         module.load(moduleFile, {}, &services);
     }
     ~DemoHost() { host::installHostServices(nullptr); }
