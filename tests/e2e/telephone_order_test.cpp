@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -112,9 +113,11 @@ Rows rowsOf(platform::db::Connection& db, const std::string& sql) {
 
 // --- what the desk shows
 
-QString shown(QWidget* desk, const char* label) {
-    const auto* l = desk->findChild<QLabel*>(QString::fromLatin1(label));
-    return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(label));
+// The text of a label or a box of a screen, found by its name.
+template <typename Widget = QLabel>
+QString shown(QWidget* screen, const char* name) {
+    const auto* w = screen->findChild<Widget*>(QString::fromLatin1(name));
+    return w ? w->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
 }
 
 // The rows of a grid as the attendant reads them, cells joined with " | ".
@@ -189,16 +192,25 @@ OrderShown orderShown(QWidget* desk) {
             shown(desk, "lblMensagemTroco")};
 }
 
-void typeAndEnter(QWidget* w, const char* name, const char* text) {
-    auto* edit = w->findChild<QLineEdit*>(QString::fromLatin1(name));
-    ASSERT_NE(edit, nullptr) << name;
-    QTest::keyClicks(edit, QString::fromUtf8(text));
-    QTest::keyClick(edit, Qt::Key_Return);
+// A part of a screen the step works with, found by its name.
+template <typename Widget = QWidget>
+Widget* part(QWidget* screen, const char* name) {
+    auto* w = screen->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << "no " << name << " on " << screen->objectName().toStdString();
+    return w;
+}
+
+// Types into a box and presses Enter there; a box that is not there is a failure.
+void typeAndEnter(QLineEdit* box, const QString& text) {
+    if (!box) return;
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
 }
 
 // --- the till
 
 constexpr const char* kMaria = "11987654321";
+constexpr int kPatienceMs = 60000;
 
 class TelephoneOrder : public test_support::DbTest {
   protected:
@@ -228,8 +240,20 @@ class TelephoneOrder : public test_support::DbTest {
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         before = snapshot(db());
+        // A screen nobody answers fails the test instead of hanging it: after
+        // the patience the open screens are closed, the innermost first.
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            watchdog.setInterval(200);
+            auto* screen = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!screen) return;
+            ADD_FAILURE() << "left open: " << screen->metaObject()->className() << " "
+                          << screen->windowTitle().toStdString();
+            screen->done(QDialog::Rejected);
+        });
+        watchdog.start(kPatienceMs);
     }
     void TearDown() override {
+        watchdog.stop();
         window.reset();
         till.reset();
         unsetenv("DESK_DB_URL");
@@ -279,17 +303,16 @@ class TelephoneOrder : public test_support::DbTest {
     // F9 and the payment screen: cash, change for 150,00.
     void payCashWithChange(QWidget* desk) {
         whenScreenOver<app::payment::PaymentScreen>(desk, [&](app::payment::PaymentScreen& pay) {
-            due = pay.findChild<QLabel*>(QStringLiteral("lblTotal"))->text();
-            auto* code = pay.findChild<QLineEdit*>(QStringLiteral("edtForma"));
-            auto* amount = pay.findChild<QLineEdit*>(QStringLiteral("edtValor"));
-            QTest::keyClicks(code, QStringLiteral("1"));
-            QTest::keyClick(code, Qt::Key_Return);  // Dinheiro
-            amountLabel = pay.findChild<QLabel*>(QStringLiteral("lblValor"))->text();
+            due = shown(&pay, "lblTotal");
+            auto* code = part<QLineEdit>(&pay, "edtForma");
+            auto* amount = part<QLineEdit>(&pay, "edtValor");
+            ASSERT_TRUE(code && amount);
+            typeAndEnter(code, QStringLiteral("1"));  // Dinheiro
+            amountLabel = shown(&pay, "lblValor");
             amount->selectAll();
-            QTest::keyClicks(amount, QStringLiteral("150,00"));
-            QTest::keyClick(amount, Qt::Key_Return);
-            changeDue = pay.findChild<QLabel*>(QStringLiteral("lblTroco"))->text();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+            typeAndEnter(amount, QStringLiteral("150,00"));
+            changeDue = shown(&pay, "lblTroco");
+            QTest::keyClick(code, Qt::Key_F12);
         });
         press(desk, Qt::Key_F9);
         afterPayment = orderShown(desk);
@@ -300,16 +323,17 @@ class TelephoneOrder : public test_support::DbTest {
     void cancelDrink(QWidget* desk) {
         whenScreenOver<QDialog>(desk, [&](QDialog& authorisation) {
             authorisationName = authorisation.objectName();
-            typeAndEnter(&authorisation, "operador", "0002");
-            typeAndEnter(&authorisation, "senha", "9876");
+            typeAndEnter(part<QLineEdit>(&authorisation, "operador"), QStringLiteral("0002"));
+            typeAndEnter(part<QLineEdit>(&authorisation, "senha"), QStringLiteral("9876"));
             // Authorised: the cancellation screen follows.
             whenScreenOver<QDialog>(desk, [&](QDialog& cancellation) {
                 cancellationName = cancellation.objectName();
-                auto* lines = cancellation.findChild<QTableView*>(QStringLiteral("linhas"));
-                QTest::keyClick(lines, Qt::Key_Down);
-                QTest::keyClick(lines, Qt::Key_Space);
-                QTest::keyClick(cancellation.findChild<QWidget*>(QStringLiteral("motivo")),
-                                Qt::Key_Down);
+                auto* lines = part<QTableView>(&cancellation, "linhas");
+                auto* reason = part(&cancellation, "motivo");
+                ASSERT_TRUE(lines && reason);
+                QTest::keyClick(lines, Qt::Key_Down);   // the soft drink
+                QTest::keyClick(lines, Qt::Key_Space);  // marked whole
+                QTest::keyClick(reason, Qt::Key_Down);  // the first reason
                 QTest::keyClick(&cancellation, Qt::Key_F10);
             });
         });
@@ -340,6 +364,7 @@ class TelephoneOrder : public test_support::DbTest {
     std::vector<std::string> hostLog;
     QStringList tillLines;
     Snapshot before;
+    QTimer watchdog;
 };
 
 TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
@@ -352,7 +377,7 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
         CloseWhenDone closing{desk};
         ASSERT_EQ(desk->objectName(), "frmPedido");
         consumer = shown(desk, "bldNmCons");
-        telephone = desk->findChild<QLineEdit*>(QStringLiteral("edtTelefone"))->text();
+        telephone = shown<QLineEdit>(desk, "edtTelefone");
         newOrder(desk);
         moveToVilaMariana(desk);
         payCashWithChange(desk);
@@ -407,6 +432,10 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
                                        {"Dinheiro | 150,00"},
                                        "R$40,30"}));
 
+    EXPECT_EQ(hostLog, (std::vector<std::string>{
+                           "sale: order 0000000006 tab 0000000006: items 001 to 002 written by "
+                           "operator 0001 at till 001",
+                           "item cancellation of tab 0000000006: 1 line(s) cancelled"}));
     // Esc: the till gets the desk's answer and the notice is gone.
     EXPECT_FALSE(callerId->panel()->noticeShown());
     ASSERT_EQ(tillLines.size(), 1);
@@ -445,8 +474,9 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
 
     // And nothing else: rows added and removed, table by table; the
     // counters of the order, its tab and its items moved on.
+    const std::map<std::string, TableChange> changes = changesBetween(before, snapshot(db()));
     std::map<std::string, std::pair<size_t, size_t>> changed;
-    for (const auto& [table, change] : changesBetween(before, snapshot(db())))
+    for (const auto& [table, change] : changes)
         changed[table] = {change.added.size(), change.removed.size()};
     EXPECT_EQ(changed, (std::map<std::string, std::pair<size_t, size_t>>{
                            {"COMANDAVEN", {1, 0}},
@@ -457,10 +487,13 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
                            {"PROXIMOCODIGO", {3, 2}},
                            {"VENDAREST", {1, 0}},
                        }));
-    EXPECT_EQ(rows("SELECT NMCONTADOR, CDCHAVE, NRULTCODIGO FROM PROXIMOCODIGO"
-                   " WHERE CDFILIAL = '0001' AND NMCONTADOR IN ('VENDAREST', 'COMANDAVEN')"
-                   " OR CDCHAVE = '0000000006' ORDER BY NMCONTADOR"),
-              Rows({"COMANDAVEN||25", "ITCOMANDAVEN|0000000006|2", "VENDAREST||25"}));
+    // The till reserves its order and tab numbers in blocks of 20.
+    if (changes.count("PROXIMOCODIGO")) {
+        const TableChange& counters = changes.at("PROXIMOCODIGO");
+        EXPECT_EQ(counters.removed, Rows({"COMANDAVEN|0001||5|", "VENDAREST|0001||5|"}));
+        EXPECT_EQ(counters.added, Rows({"COMANDAVEN|0001||25|", "ITCOMANDAVEN|0001|0000000006|2|",
+                                        "VENDAREST|0001||25|"}));
+    }
 }
 
 INSTANTIATE_DB_TEST_SUITE_P(TelephoneOrder);
