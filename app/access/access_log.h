@@ -35,9 +35,12 @@ struct AccessLogEntry {
     std::string nrComanda;
     std::string dsComanda;
     std::optional<platform::DateTime> moment;  // unset: now
+    std::string hostUser;                      // NMUSUARIOHOST: the account the host runs under
+    int64_t n12 = 0, n13 = 0, n14 = 0;         // NRVALOR12..14 of LogControleAcess
 };
 
-// Appends the entry. A database failure reaches the caller.
-void appendAccessLog(platform::db::Connection& db, const AccessLogEntry& entry);
+// Appends the entry and returns its NRSEQLOG. Texts longer than their column
+// are cut. A database failure reaches the caller.
+int64_t appendAccessLog(platform::db::Connection& db, const AccessLogEntry& entry);
 
 }  // namespace app::access

@@ -1,13 +1,8 @@
 #include "app/access/access_tables.h"
 
-#include "app/access/host_tables.h"
 #include "app/access/operators.h"
 
 namespace app::access {
-
-void ensureAccessTables(platform::db::Connection& db) {
-    ensureHostTables(db, "OPERADOR", scripts::kSqlite, scripts::kPostgresql);
-}
 
 void loadDemoOperators(platform::db::Connection& db, int cancelAccessCode) {
     if (!db.query("SELECT 1 FROM OPERADOR").rows.empty()) return;

@@ -1,6 +1,6 @@
 #pragma once
-// The host's access log of LogControleAcess (tables LOGCTRLACESSO,
-// MOVCAIXADLVREMOV and LOGCTRLACESSOREC, schema/host/payment-*.sql,
+// LogControleAcess over the host's access log (LOGACESSO, with the access
+// checks' entries; MOVCAIXADLVREMOV and LOGACESSOREC, schema/host/*.sql,
 // docs/host-tables.md). Entries are only ever added; nothing here changes or
 // removes one. A payment change ("ALT_REC") also keeps the payment lines it
 // replaced, which a trigger on MOVCAIXADLV copied when they were removed.
@@ -35,6 +35,8 @@ struct StoredControlLogEntry {
     std::string hostUser;
     ControlLogEntry entry;
     int replacedLines = 0;  // payment lines kept with the entry
+    char result = 'I';      // IDRESULTADO: 'I' for LogControleAcess, 'P'/'A'/'R' for access checks
+    std::string cdOperAutor;  // who authorised or was tried (access checks)
 };
 
 // A payment line as it was when an order lost it.
@@ -45,13 +47,9 @@ struct ReplacedPaymentLine {
     std::string cardEnd;  // the last four characters of the card number
 };
 
-// Creates the log tables where the database lacks them, and the trigger that
-// keeps removed payment lines where MOVCAIXADLV lacks it (a MOVCAIXADLV
-// created anew has none). Without MOVCAIXADLV only the tables are made.
-void ensureControlLogTables(platform::db::Connection& db);
-
-// Appends the entry with the moment and the account the host runs under, in
-// one transaction; for "ALT_REC" the payment lines the change replaced (the
+// Appends the entry to LOGACESSO (IDRESULTADO 'I') with the moment and the
+// account the host runs under, in one transaction; for "ALT_REC" the payment
+// lines the change replaced (the
 // newest run of lines removed from one order of the branch, not kept with an
 // entry yet) are kept with it. Texts longer than their column are cut.
 // Returns the entry's number. A database failure reaches the caller.
@@ -59,7 +57,8 @@ int64_t appendControlLog(platform::db::Connection& db, const ControlLogEntry& en
                          const std::string& hostUser,
                          const platform::DateTime& moment = platform::DateTime::now());
 
-// The newest entries first, at most `limit`.
+// The newest entries of the access log first, at most `limit`: these and
+// the access checks'.
 std::vector<StoredControlLogEntry> readControlLog(platform::db::Connection& db, int limit = 500);
 // The payment lines kept with an entry, in the order they were removed.
 std::vector<ReplacedPaymentLine> replacedPaymentLines(platform::db::Connection& db,

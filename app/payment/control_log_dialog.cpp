@@ -30,6 +30,16 @@ void setRow(QTableWidget* table, int row, const QStringList& cells) {
     for (int c = 0; c < cells.size(); ++c) table->setItem(row, c, new QTableWidgetItem(cells[c]));
 }
 
+// IDRESULTADO as the attendant reads it; LogControleAcess entries have none.
+QString resultText(const StoredControlLogEntry& s) {
+    switch (s.result) {
+        case 'P': return QStringLiteral("Permitido");
+        case 'A': return QStringLiteral("Autorizado por %1").arg(q(s.cdOperAutor));
+        case 'R': return QStringLiteral("Recusado");
+        default: return {};
+    }
+}
+
 QString momentText(const platform::DateTime& moment) {
     return moment == platform::DateTime() ? QString() : q(platform::DateTimeToStr(moment));
 }
@@ -46,7 +56,8 @@ ControlLogDialog::ControlLogDialog(platform::db::Connection& db, QWidget* parent
                               QStringLiteral("Caixa"), QStringLiteral("Operação"),
                               QStringLiteral("Operador"), QStringLiteral("Valor"),
                               QStringLiteral("Pedido"), QStringLiteral("Comanda"),
-                              QStringLiteral("Descrição"), QStringLiteral("Texto")},
+                              QStringLiteral("Descrição"), QStringLiteral("Texto"),
+                              QStringLiteral("Resultado")},
                              QStringLiteral("grdRegistros"), this);
     layout->addWidget(entries_, 2);
     layout->addWidget(new QLabel(QStringLiteral("Pagamentos substituídos"), this));
@@ -68,7 +79,6 @@ ControlLogDialog::ControlLogDialog(platform::db::Connection& db, QWidget* parent
 
 void ControlLogDialog::reload() {
     try {
-        ensureControlLogTables(db_);
         rows_ = readControlLog(db_);
     } catch (const std::exception& e) {
         rows_.clear();
@@ -83,7 +93,7 @@ void ControlLogDialog::reload() {
                {QString::number(s.sequence), momentText(s.moment), q(s.hostUser), q(e.cdFilial),
                 q(e.cdCaixa), q(e.operation), q(e.cdOperador + " " + e.nmOperador).trimmed(),
                 QString::number(e.number), q(e.nrVendaRest), q(e.nrComanda), q(e.dsComanda),
-                q(e.text2.empty() ? e.text1 : e.text2)});
+                q(e.text2.empty() ? e.text1 : e.text2), resultText(s)});
     }
     entries_->resizeColumnsToContents();
     if (!rows_.empty()) entries_->setCurrentCell(0, 0);

@@ -20,10 +20,8 @@ void createDemoDatabase(platform::db::Connection& db, const Progress& progress) 
     progress(2, 9, "Carregando os dados de demonstração");
     auto rs = db.query("SELECT COUNT(*) FROM FILIAL WHERE CDFILIAL = :P_CDFILIAL", {platform::db::Parameter::text("P_CDFILIAL", schema::kDemoFilial)});
     if (rs.rows.empty() || rs.rows.front()[0].asInteger() == 0) schema::loadDemo(db);
-    // The host's own tables and demo rows: operators and cancellation reasons.
-    access::ensureAccessTables(db);
+    // The host's demo rows: operators and cancellation reasons.
     access::loadDemoOperators(db, kDemoCancelAccessCode);
-    cancellation::ensureCancellationTables(db);
     cancellation::loadDemoReasons(db);
 }
 

@@ -9,10 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/access/access_tables.h"
 #include "app/address/address_dialog.h"
 #include "app/cancellation/cancelaproduto.h"
-#include "app/cancellation/cancellation_tables.h"
 #include "app/common/dialog_parts.h"
 #include "app/consumer/consumer_chooser.h"
 #include "app/consumer/consumer_form.h"
@@ -26,6 +24,7 @@
 #include "app/payment/control_log.h"
 #include "app/payment/payment_screen.h"
 #include "app/till/consumer_balance.h"
+#include "schema/schema.h"
 
 namespace app {
 
@@ -102,10 +101,9 @@ platform::db::Connection& QtHost::connection() {
 
 platform::db::Connection& QtHost::accessConnection() {
     platform::db::Connection& db = connection();
-    if (!accessTablesReady_) {
-        access::ensureAccessTables(db);
-        cancellation::ensureCancellationTables(db);
-        accessTablesReady_ = true;
+    if (!hostTablesReady_) {
+        schema::createHostTables(db);
+        hostTablesReady_ = true;
     }
     return db;
 }
@@ -182,8 +180,7 @@ void QtHost::LogControleAcess(const std::string& cdFilial, const std::string& cd
                                          number,      text1,     text2,     nrVendaRest, nrComanda,
                                          dsComanda,   n12,       n13,       n14};
     try {
-        platform::db::Connection& db = connection();
-        payment::ensureControlLogTables(db);
+        platform::db::Connection& db = accessConnection();
         const int64_t sequence = payment::appendControlLog(db, entry, payment::hostAccountName());
         writeLog("access log " + std::to_string(sequence) + ": " + operation + " " + cdFilial +
                  " " + cdCaixa + " " + cdOperador + " " + nrVendaRest + " " + dsComanda);
@@ -195,9 +192,9 @@ void QtHost::LogControleAcess(const std::string& cdFilial, const std::string& cd
 
 void QtHost::preparePaymentLog() {
     try {
-        payment::ensureControlLogTables(connection());
+        accessConnection();
     } catch (const std::exception& e) {
-        writeLog(std::string("access log tables not ready: ") + e.what());
+        writeLog(std::string("host tables not ready: ") + e.what());
     }
 }
 

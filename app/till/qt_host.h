@@ -97,8 +97,9 @@ class QtHost : public host::IHbq00002,
     void CriaTelaPed04702(const VariantArray& params, int lastIndex, Variant& result,
                           Variant& payment) override;
     void CriaTelaPed04701(const VariantArray& params, int lastIndex, Variant& result) override;
-    // Creates the access log's tables and the trigger that keeps removed
-    // payment lines, where the database lacks them; a failure is logged.
+    // Gives a database made before the host's tables those tables and the
+    // trigger that keeps removed payment lines (schema::createHostTables); a
+    // failure is logged and tried again at the first access check or log.
     void preparePaymentLog();
     // --- IHostShell
     void showTaskbar() override {}
@@ -117,7 +118,7 @@ class QtHost : public host::IHbq00002,
 
     platform::db::Connection& db_;
     std::string programFolder_;
-    bool accessTablesReady_ = false;
+    bool hostTablesReady_ = false;
     // The last access granted; the cancellation screen takes it once.
     access::AccessGrant grant_;
     std::unique_ptr<devices::PrinterServices> printers_;

@@ -22,7 +22,8 @@ CREATE TABLE OPERADORACESSO (
 );
 
 -- The access log: every access check's outcome and the operations logged
--- through LogControleAcess. Rows are only ever added.
+-- through LogControleAcess, with the account the host ran under and the last
+-- three values of a LogControleAcess call. Rows are only ever added.
 CREATE TABLE LOGACESSO (
     NRSEQLOG    BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
     DTHRLOG     TIMESTAMP NOT NULL,
@@ -39,14 +40,22 @@ CREATE TABLE LOGACESSO (
     DSTEXTO2    VARCHAR(2000),
     NRVENDAREST VARCHAR(10),
     NRCOMANDA   VARCHAR(10),
-    DSCOMANDA   VARCHAR(50)
+    DSCOMANDA   VARCHAR(50),
+    NMUSUARIOHOST VARCHAR(64),
+    NRVALOR12   BIGINT,
+    NRVALOR13   BIGINT,
+    NRVALOR14   BIGINT
 );
 
-CREATE FUNCTION LOGACESSO_SOMENTE_INCLUSAO() RETURNS trigger LANGUAGE plpgsql AS $$
+-- The one guard of the host's append-only tables (kept across a drop of the
+-- tables, hence OR REPLACE).
+CREATE OR REPLACE FUNCTION LOGACESSO_SOMENTE_INCLUSAO() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    RAISE EXCEPTION 'LOGACESSO only takes new rows';
+    RAISE EXCEPTION '% only takes new rows', TG_TABLE_NAME;
 END;
 $$;
 
 CREATE TRIGGER LOGACESSO_SEM_ALTERACAO BEFORE UPDATE OR DELETE ON LOGACESSO
     FOR EACH ROW EXECUTE FUNCTION LOGACESSO_SOMENTE_INCLUSAO();
+CREATE TRIGGER LOGACESSO_SEM_TRUNCATE BEFORE TRUNCATE ON LOGACESSO
+    FOR EACH STATEMENT EXECUTE FUNCTION LOGACESSO_SOMENTE_INCLUSAO();

@@ -22,7 +22,8 @@ CREATE TABLE OPERADORACESSO (
 );
 
 -- The access log: every access check's outcome and the operations logged
--- through LogControleAcess. Rows are only ever added.
+-- through LogControleAcess, with the account the host ran under and the last
+-- three values of a LogControleAcess call. Rows are only ever added.
 CREATE TABLE LOGACESSO (
     NRSEQLOG    INTEGER PRIMARY KEY AUTOINCREMENT,
     DTHRLOG     TIMESTAMP NOT NULL,
@@ -39,7 +40,11 @@ CREATE TABLE LOGACESSO (
     DSTEXTO2    VARCHAR(2000) CHECK (length(DSTEXTO2) <= 2000),
     NRVENDAREST VARCHAR(10) CHECK (length(NRVENDAREST) <= 10),
     NRCOMANDA   VARCHAR(10) CHECK (length(NRCOMANDA) <= 10),
-    DSCOMANDA   VARCHAR(50) CHECK (length(DSCOMANDA) <= 50)
+    DSCOMANDA   VARCHAR(50) CHECK (length(DSCOMANDA) <= 50),
+    NMUSUARIOHOST VARCHAR(64) CHECK (length(NMUSUARIOHOST) <= 64),
+    NRVALOR12   INTEGER,
+    NRVALOR13   INTEGER,
+    NRVALOR14   INTEGER
 );
 
 CREATE TRIGGER LOGACESSO_SEM_ALTERACAO BEFORE UPDATE ON LOGACESSO

@@ -1,29 +1,8 @@
--- The reference host's access log of LogControleAcess and the trace of the
--- payment lines an order loses (SQLite). They belong to the host program,
--- not to the delivery desk module (docs/host-tables.md). Rows are only ever
--- added: every table refuses updates and deletes.
-
--- One row per LogControleAcess call: its fourteen values, the moment and the
--- account the host ran under.
-CREATE TABLE LOGCTRLACESSO (
-    NRSEQLOG      INTEGER PRIMARY KEY AUTOINCREMENT,
-    DTHRLOG       TIMESTAMP NOT NULL,
-    NMUSUARIOHOST VARCHAR(64) CHECK (length(NMUSUARIOHOST) <= 64),
-    CDFILIAL      VARCHAR(4) CHECK (length(CDFILIAL) <= 4),
-    CDCAIXA       VARCHAR(3) CHECK (length(CDCAIXA) <= 3),
-    CDOPERACAO    VARCHAR(20) NOT NULL CHECK (length(CDOPERACAO) <= 20),
-    CDOPERADOR    VARCHAR(12) CHECK (length(CDOPERADOR) <= 12),
-    NMOPERADOR    VARCHAR(50) CHECK (length(NMOPERADOR) <= 50),
-    NRVALOR       INTEGER,
-    DSTEXTO1      VARCHAR(2000) CHECK (length(DSTEXTO1) <= 2000),
-    DSTEXTO2      VARCHAR(2000) CHECK (length(DSTEXTO2) <= 2000),
-    NRVENDAREST   VARCHAR(10) CHECK (length(NRVENDAREST) <= 10),
-    NRCOMANDA     VARCHAR(10) CHECK (length(NRCOMANDA) <= 10),
-    DSCOMANDA     VARCHAR(50) CHECK (length(DSCOMANDA) <= 50),
-    NRVALOR12     INTEGER,
-    NRVALOR13     INTEGER,
-    NRVALOR14     INTEGER
-);
+-- The trace of the payment lines an order loses and the lines a payment
+-- change replaced, beside the access log LOGACESSO (SQLite). They belong to
+-- the host program, not to the delivery desk module (docs/host-tables.md).
+-- Rows are only ever added: every table refuses updates and deletes. Runs
+-- after the module's tables: the capture trigger at the end is on MOVCAIXADLV.
 
 -- Every payment line removed from an order (MOVCAIXADLV), written by the
 -- trigger below: replacing an order's payments removes its lines first.
@@ -45,23 +24,13 @@ CREATE TABLE MOVCAIXADLVREMOV (
     CDCAIXA          VARCHAR(3) CHECK (length(CDCAIXA) <= 3)
 );
 
--- The removed lines a payment change ("ALT_REC") replaced; a line belongs to
--- one entry at most.
-CREATE TABLE LOGCTRLACESSOREC (
+-- The removed lines a payment change ("ALT_REC", a LOGACESSO row by
+-- NRSEQLOG) replaced; a line belongs to one entry at most.
+CREATE TABLE LOGACESSOREC (
     NRSEQREMOV INTEGER NOT NULL,
     NRSEQLOG   INTEGER NOT NULL,
     PRIMARY KEY (NRSEQREMOV)
 );
-
-CREATE TRIGGER LOGCTRLACESSO_SEM_ALTERACAO BEFORE UPDATE ON LOGCTRLACESSO
-BEGIN
-    SELECT RAISE(ABORT, 'LOGCTRLACESSO only takes new rows');
-END;
-
-CREATE TRIGGER LOGCTRLACESSO_SEM_EXCLUSAO BEFORE DELETE ON LOGCTRLACESSO
-BEGIN
-    SELECT RAISE(ABORT, 'LOGCTRLACESSO only takes new rows');
-END;
 
 CREATE TRIGGER MOVCAIXADLVREMOV_SEM_ALTERACAO BEFORE UPDATE ON MOVCAIXADLVREMOV
 BEGIN
@@ -73,17 +42,17 @@ BEGIN
     SELECT RAISE(ABORT, 'MOVCAIXADLVREMOV only takes new rows');
 END;
 
-CREATE TRIGGER LOGCTRLACESSOREC_SEM_ALTERACAO BEFORE UPDATE ON LOGCTRLACESSOREC
+CREATE TRIGGER LOGACESSOREC_SEM_ALTERACAO BEFORE UPDATE ON LOGACESSOREC
 BEGIN
-    SELECT RAISE(ABORT, 'LOGCTRLACESSOREC only takes new rows');
+    SELECT RAISE(ABORT, 'LOGACESSOREC only takes new rows');
 END;
 
-CREATE TRIGGER LOGCTRLACESSOREC_SEM_EXCLUSAO BEFORE DELETE ON LOGCTRLACESSOREC
+CREATE TRIGGER LOGACESSOREC_SEM_EXCLUSAO BEFORE DELETE ON LOGACESSOREC
 BEGIN
-    SELECT RAISE(ABORT, 'LOGCTRLACESSOREC only takes new rows');
+    SELECT RAISE(ABORT, 'LOGACESSOREC only takes new rows');
 END;
 
-CREATE INDEX LOGCTRLACESSOREC_LOG ON LOGCTRLACESSOREC (NRSEQLOG);
+CREATE INDEX LOGACESSOREC_LOG ON LOGACESSOREC (NRSEQLOG);
 CREATE INDEX MOVCAIXADLVREMOV_FILIAL ON MOVCAIXADLVREMOV (CDFILIAL, NRSEQREMOV);
 
 -- host:capture. The trigger that fills MOVCAIXADLVREMOV; run again on its own

@@ -18,6 +18,10 @@ using platform::db::Transaction;
 namespace {
 
 constexpr const char* kIndexMarker = "-- deskdb:indexes";
+// The payment script ends with the capture trigger on the module's
+// MOVCAIXADLV, after this line.
+constexpr const char* kCaptureMarker = "-- host:capture";
+constexpr const char* kCaptureTrigger = "MOVCAIXADLV_REMOCAO";
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -81,9 +85,50 @@ const std::string& script(Engine engine) {
     return ofEngine(engine, sqlite, postgresql);
 }
 
+namespace {
+
+// The host's scripts of an engine, in the order they run: the catalogue
+// (with the host's index section), operators and the access log, item
+// cancellation, the payment trace (whose capture trigger needs MOVCAIXADLV).
+struct HostScripts {
+    std::vector<std::string> parts;  // each without an index section
+    std::string capture;             // the capture trigger, from its marker on
+    std::string indexSection;        // from the index marker on
+};
+
+HostScripts hostScriptsOf(const char* catalogue, const char* access, const char* cancellation,
+                          const char* payment) {
+    const std::string first = catalogue;
+    const std::string trace = payment;
+    const size_t capture = trace.find(kCaptureMarker);
+    const size_t marker = first.find(kIndexMarker);
+    return {{tablesOf(first), access, cancellation, trace.substr(0, capture)},
+            capture == std::string::npos ? std::string() : trace.substr(capture),
+            marker == std::string::npos ? std::string() : first.substr(marker)};
+}
+
+const HostScripts& hostScripts(Engine engine) {
+    static const HostScripts sqlite =
+        hostScriptsOf(detail::kHostSqliteScript, detail::kHostAccessSqliteScript,
+                      detail::kHostCancellationSqliteScript, detail::kHostPaymentSqliteScript);
+    static const HostScripts postgresql = hostScriptsOf(
+        detail::kHostPostgresqlScript, detail::kHostAccessPostgresqlScript,
+        detail::kHostCancellationPostgresqlScript, detail::kHostPaymentPostgresqlScript);
+    return engine == Engine::PostgreSQL ? postgresql : sqlite;
+}
+
+std::string wholeHostScript(Engine engine) {
+    const HostScripts& h = hostScripts(engine);
+    std::string s;
+    for (const std::string& part : h.parts) s += part + "\n";
+    return s + h.capture + "\n" + h.indexSection;
+}
+
+}  // namespace
+
 const std::string& hostScript(Engine engine) {
-    static const std::string sqlite = detail::kHostSqliteScript;
-    static const std::string postgresql = detail::kHostPostgresqlScript;
+    static const std::string sqlite = wholeHostScript(Engine::SQLite);
+    static const std::string postgresql = wholeHostScript(Engine::PostgreSQL);
     return ofEngine(engine, sqlite, postgresql);
 }
 
@@ -147,19 +192,62 @@ void dropIndexes(Connection& connection) {
         connection.execute("DROP INDEX IF EXISTS " + name);
 }
 
+namespace {
+
+bool hasCaptureTrigger(Connection& connection) {
+    const char* sql =
+        connection.engine() == Engine::PostgreSQL
+            ? "SELECT 1 FROM pg_trigger T JOIN pg_class C ON C.oid = T.tgrelid"
+              " WHERE C.relnamespace = current_schema()::regnamespace"
+              " AND upper(T.tgname) = :P_NAME"
+            : "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND upper(name) = :P_NAME";
+    return !connection.query(sql, {platform::db::Parameter::text("P_NAME", kCaptureTrigger)})
+                .rows.empty();
+}
+
+bool has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The capture trigger is the host's one object on a table of the module:
+// it goes before the host's tables, or removing payment lines would fail.
+void dropCaptureTrigger(Connection& connection, const std::vector<std::string>& existing) {
+    if (connection.engine() != Engine::PostgreSQL) {
+        connection.execute(std::string("DROP TRIGGER IF EXISTS ") + kCaptureTrigger);
+        return;
+    }
+    if (has(existing, "MOVCAIXADLV"))
+        connection.execute(std::string("DROP TRIGGER IF EXISTS ") + kCaptureTrigger +
+                           " ON MOVCAIXADLV");
+    connection.execute("DROP FUNCTION IF EXISTS MOVCAIXADLV_REMOVIDA()");
+}
+
+}  // namespace
+
 void createHostTables(Connection& connection) {
     const std::vector<std::string> existing = existingTables(connection);
-    std::vector<std::string> missing;
-    for (const std::string& t : hostTableNames())
-        if (std::find(existing.begin(), existing.end(), t) == existing.end()) missing.push_back(t);
-    if (missing.empty()) return;
-    if (missing.size() != hostTableNames().size())
-        throw EDatabaseError("the database has only some of the reference host's tables (missing: " +
-                             joined(missing) + "); replacing them needs deskdb init --force");
+    const HostScripts& host = hostScripts(connection.engine());
+    std::vector<const std::string*> toRun;
+    for (const std::string& part : host.parts) {
+        std::vector<std::string> missing;
+        const std::vector<std::string> tables = tablesCreatedBy(part);
+        for (const std::string& t : tables)
+            if (!has(existing, t)) missing.push_back(t);
+        if (missing.empty()) continue;
+        if (missing.size() != tables.size())
+            throw EDatabaseError("the database has only some of the reference host's tables "
+                                 "(missing: " + joined(missing) +
+                                 "); replacing them needs deskdb init --force");
+        toRun.push_back(&part);
+    }
+    // A MOVCAIXADLV created anew has lost the trigger with its old table.
+    const bool capture =
+        !host.capture.empty() && has(existing, "MOVCAIXADLV") && !hasCaptureTrigger(connection);
+    if (toRun.empty() && !capture) return;
     Transaction tx(connection);
-    const std::string& host = hostScript(connection.engine());
-    connection.execute(tablesOf(host));
-    for (const std::string& st : indexesOf(host)) connection.execute(st);
+    for (const std::string* part : toRun) connection.execute(*part);
+    if (capture) connection.execute(host.capture);
+    for (const std::string& st : indexesOf(hostScript(connection.engine()))) connection.execute(st);
     tx.commit();
 }
 
@@ -175,6 +263,7 @@ void createSchema(Connection& connection, bool force, bool withIndexes) {
                              joined(existing) + "); replacing them loses their rows and needs "
                              "to be asked for (deskdb init --force)");
     Transaction tx(connection);
+    if (!existing.empty()) dropCaptureTrigger(connection, existing);
     for (const std::string& t : existing) connection.execute("DROP TABLE " + t);
     createTables(connection, withIndexes);
     tx.commit();
@@ -321,6 +410,8 @@ std::vector<std::string> checkSchema(Connection& connection) {
         if (rs.rows.empty() || rs.rows[0][0].asInteger() == 0)
             problems.push_back("missing procedure ATUALIZA_SALDO_CONS_FKB");
     }
+    if (have.count("MOVCAIXADLV") && !hasCaptureTrigger(connection))
+        problems.push_back(std::string("missing trigger ") + kCaptureTrigger);
     return problems;
 }
 

@@ -11,9 +11,6 @@ void AccessDbTest::SetUp() {
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     schema::createSchema(db(), false);
-    // The scripts of schema/host, as built into the host.
-    app::access::ensureAccessTables(db());
-    app::cancellation::ensureCancellationTables(db());
     app::cancellation::loadDemoReasons(db());
     app::access::loadDemoOperators(db(), 1);
     for (const char* c : {

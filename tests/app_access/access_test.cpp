@@ -6,9 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include <QTableWidget>
+
 #include "access_fixture.h"
+#include "app/access/access_check.h"
 #include "app/access/access_log.h"
 #include "app/access/operators.h"
+#include "app/payment/control_log.h"
+#include "app/payment/control_log_dialog.h"
 
 namespace access_test {
 namespace {
@@ -107,6 +112,34 @@ TEST_P(OperatorsTest, ToolSetsAPasswordReadFromStandardInput) {
     EXPECT_NE(output().find("O operador 0077 não existe."), std::string::npos) << output();
     EXPECT_NE(run("--operator 0001", "\n"), 0) << "an empty password";
     EXPECT_NE(run("", "x\n"), 0) << "no operator";
+}
+
+// One log: the view lists the access checks beside the LogControleAcess entries.
+TEST_P(OperatorsTest, TheAccessLogViewListsAccessChecksAndLoggedOperations) {
+    const app::access::AccessGrant grant =
+        app::access::checkAccess(db(), {"0001", "002"}, 1, "0002", nullptr);
+    ASSERT_TRUE(grant.granted);
+    app::payment::ControlLogEntry change{"0001", "002", "ALT_REC", "0001", "Atendente", 3,
+                                         "Alterar recebimento delivery",
+                                         "Alterar recebimento delivery do pedido: DLV_9",
+                                         "0000000010", "0000000020", "DLV_9", 12, 13, 14};
+    const int64_t logged = app::payment::appendControlLog(db(), change, "caixa02");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LOGACESSO"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LOGACESSO WHERE IDRESULTADO = 'I' AND NRVALOR12 = 12"
+                    " AND NRVALOR14 = 14 AND NMUSUARIOHOST = 'caixa02' AND NRSEQLOG = " +
+                    std::to_string(logged)),
+              1);
+
+    app::payment::ControlLogDialog view(db());
+    ASSERT_EQ(view.entries()->rowCount(), 2);
+    auto row = [&view](int r) {
+        std::vector<std::string> cells;
+        for (int c : {5, 6, 12}) cells.push_back(view.entries()->item(r, c)->text().toStdString());
+        return cells;
+    };
+    EXPECT_EQ(row(0), (std::vector<std::string>{"ALT_REC", "0001 Atendente", ""}));
+    EXPECT_EQ(row(1), (std::vector<std::string>{"VERIFICA_ACESSO", "0002 Gerente Demonstração",
+                                                "Permitido"}));
 }
 
 INSTANTIATE_DB_TEST_SUITE_P(OperatorsTest);

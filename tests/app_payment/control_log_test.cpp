@@ -19,7 +19,6 @@ class ControlLogTest : public test_support::DbTest {
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         schema::createSchema(db(), false);
-        app::payment::ensureControlLogTables(db());
     }
     void linha(const std::string& pedido, const std::string& seq, const std::string& tipo,
                double valor, const std::string& cartao = {}) {
@@ -91,12 +90,12 @@ TEST_P(ControlLogTest, TheLogOnlyTakesNewRows) {
     linha("0000000001", "0000000001", "E", 10);
     removeLinhas("0000000001");
     app::payment::appendControlLog(db(), entrada("ALT_REC"), "caixa02");
-    for (const char* tabela : {"LOGCTRLACESSO", "MOVCAIXADLVREMOV", "LOGCTRLACESSOREC"}) {
+    for (const char* tabela : {"LOGACESSO", "MOVCAIXADLVREMOV", "LOGACESSOREC"}) {
         SCOPED_TRACE(tabela);
         ASSERT_EQ(conta(tabela), 1);
         EXPECT_THROW(db().execute(std::string("DELETE FROM ") + tabela), EDatabaseError);
         const std::string coluna =
-            std::string(tabela) == "LOGCTRLACESSOREC" ? "NRSEQLOG" : "CDFILIAL";
+            std::string(tabela) == "LOGACESSOREC" ? "NRSEQLOG" : "CDFILIAL";
         EXPECT_THROW(db().execute(std::string("UPDATE ") + tabela + " SET " + coluna + " = " +
                                   (coluna == "NRSEQLOG" ? "7" : "'9999'")),
                      EDatabaseError);
@@ -133,12 +132,14 @@ TEST_P(ControlLogTest, APaymentChangeKeepsTheLinesItReplaced) {
 }
 
 TEST_P(ControlLogTest, PreparingAgainRestoresTheTriggerOfANewPaymentTable) {
-    app::payment::ensureControlLogTables(db());  // nothing to do
-    schema::createSchema(db(), true);            // MOVCAIXADLV created anew, without the trigger
+    schema::createHostTables(db());  // nothing to do
+    // MOVCAIXADLV created anew, without the trigger.
+    db().execute(isSQLite() ? "DROP TRIGGER MOVCAIXADLV_REMOCAO"
+                            : "DROP TRIGGER MOVCAIXADLV_REMOCAO ON MOVCAIXADLV");
     linha("0000000001", "0000000001", "E", 10);
     removeLinhas("0000000001");
     EXPECT_EQ(conta("MOVCAIXADLVREMOV"), 0);
-    app::payment::ensureControlLogTables(db());
+    schema::createHostTables(db());
     linha("0000000001", "0000000001", "E", 10);
     removeLinhas("0000000001");
     EXPECT_EQ(conta("MOVCAIXADLVREMOV"), 1);

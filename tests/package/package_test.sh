@@ -43,6 +43,10 @@ expected=(
   "$module_dir/libped04700.so"
   "$schema_dir/sqlite.sql" "$schema_dir/postgresql.sql"
   "$schema_dir/host/sqlite.sql" "$schema_dir/host/postgresql.sql" "$schema_dir/host/demo-cardapio.sql"
+  "$schema_dir/host/access-sqlite.sql" "$schema_dir/host/access-postgresql.sql"
+  "$schema_dir/host/cancellation-sqlite.sql" "$schema_dir/host/cancellation-postgresql.sql"
+  "$schema_dir/host/payment-sqlite.sql" "$schema_dir/host/payment-postgresql.sql"
+  "$schema_dir/host/demo-motivos.sql"
   usr/share/applications/desk-host.desktop
   usr/share/icons/hicolor/scalable/apps/desk-host.svg
   usr/share/man/man1/desk-host.1.gz usr/share/man/man1/deskdb.1.gz usr/share/man/man1/tillfile.1.gz

@@ -1,6 +1,9 @@
 // deskdb as a process: init, demo, check, refusals and usage errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "schema/schema.h"
 #include "schema/spawn.h"
 #include "support/db_test.h"
 
@@ -46,6 +49,45 @@ TEST_P(Deskdb, InitDemoCheckOnANewDatabase) {
     r = run({"init", connectionString(), "--force"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(db().query("SELECT COUNT(*) FROM CONSUMIDOR").rows[0][0].asInteger(), 0);
+}
+
+// The host's tables, every one, come with the schema; --force replaces them,
+// rows of the append-only log included, and the capture trigger with them.
+TEST_P(Deskdb, InitCreatesEveryHostTableAndForceReplacesThem) {
+    spawn_test::Result r = run({"init", connectionString()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> existing = schema::existingTables(db());
+    for (const char* t : {"CARDAPIOGRUPO", "CARDAPIOSUBGRUPO", "CARDAPIOPRECO", "OPERADOR",
+                          "OPERADORACESSO", "LOGACESSO", "MOTIVOCANC", "ITCANCCOMANDA",
+                          "MOVCAIXADLVREMOV", "LOGACESSOREC"})
+        EXPECT_NE(std::find(existing.begin(), existing.end(), t), existing.end()) << t;
+    EXPECT_EQ(schema::checkSchema(db()), std::vector<std::string>{});
+
+    auto removeAPaymentLine = [this] {
+        db().execute("INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV) VALUES"
+                     " ('0001', '0000000001', '0000000001')");
+        db().execute("DELETE FROM MOVCAIXADLV");
+    };
+    auto count = [this](const std::string& table) {
+        return db().query("SELECT COUNT(*) FROM " + table).rows.at(0).at(0).asInteger();
+    };
+    removeAPaymentLine();
+    db().execute("INSERT INTO LOGACESSO (DTHRLOG, CDOPERACAO, IDRESULTADO) VALUES"
+                 " ('2026-12-20 10:00:00', 'ALT_REC', 'I')");
+    EXPECT_EQ(count("MOVCAIXADLVREMOV"), 1);
+
+    r = run({"init", connectionString(), "--force"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(count("LOGACESSO"), 0);
+    EXPECT_EQ(count("MOVCAIXADLVREMOV"), 0);
+    removeAPaymentLine();
+    EXPECT_EQ(count("MOVCAIXADLVREMOV"), 1) << "the new MOVCAIXADLV has the capture trigger";
+
+    db().execute(isSQLite() ? "DROP TRIGGER MOVCAIXADLV_REMOCAO"
+                            : "DROP TRIGGER MOVCAIXADLV_REMOCAO ON MOVCAIXADLV");
+    r = run({"check", connectionString()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(contains(r.out, "missing trigger MOVCAIXADLV_REMOCAO")) << r.out;
 }
 
 TEST_P(Deskdb, SynthShowsProgressAndUsageErrorsExitWithTwo) {

@@ -60,7 +60,10 @@ TEST_P(Schema, CheckNamesWhatIsMissing) {
 
 TEST_P(Schema, HostTablesComeWithTheSchemaAndADatabaseMadeBeforeThemGetsThem) {
     const std::vector<std::string>& host = schema::hostTableNames();
-    ASSERT_EQ(host, (std::vector<std::string>{"CARDAPIOGRUPO", "CARDAPIOSUBGRUPO", "CARDAPIOPRECO"}));
+    ASSERT_EQ(host, (std::vector<std::string>{"CARDAPIOGRUPO", "CARDAPIOSUBGRUPO", "CARDAPIOPRECO",
+                                              "OPERADOR", "OPERADORACESSO", "LOGACESSO",
+                                              "MOTIVOCANC", "ITCANCCOMANDA", "MOVCAIXADLVREMOV",
+                                              "LOGACESSOREC"}));
     schema::createSchema(db(), false);
     for (const std::string& t : host) EXPECT_TRUE(has(schema::existingTables(db()), t)) << t;
 

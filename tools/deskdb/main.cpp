@@ -172,7 +172,7 @@ int cmdOperatorPassword(const std::string& url, const std::vector<std::string>& 
     }
     if (code.empty()) throw UsageError("operator-password needs --operator CODE");
     auto c = connect(url);
-    app::access::ensureAccessTables(*c);
+    schema::createHostTables(*c);
     if (!app::access::findOperator(*c, code))
         throw app::access::OperatorError("O operador " + code + " não existe.");
     std::string password = deskdb::readPassword("password for operator " + code + ": ");

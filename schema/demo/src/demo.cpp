@@ -478,4 +478,6 @@ void loadDemo(Connection& connection) {
     tx.commit();
 }
 
+const char* demoReasonsScript() { return detail::kDemoReasonsScript; }
+
 }  // namespace schema

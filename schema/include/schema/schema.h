@@ -12,9 +12,10 @@ namespace schema {
 
 // The whole script of an engine, as in schema/sqlite.sql or schema/postgresql.sql.
 const std::string& script(platform::db::Engine engine);
-// The reference host's script of an engine, as in schema/host/: the host's
-// own tables, which the module never reads (docs/host-tables.md). They are
-// created, dropped and checked with the schema.
+// The reference host's script of an engine: the scripts of schema/host/ in
+// their order (catalogue, access, cancellation, payment with its capture
+// trigger on MOVCAIXADLV). The host's own tables, which the module never
+// reads (docs/host-tables.md), are created, dropped and checked with the schema.
 const std::string& hostScript(platform::db::Engine engine);
 // The schema in two parts: tables (the module's, with the PostgreSQL
 // procedure, then the host's), then the indexes of both.
@@ -30,14 +31,16 @@ std::vector<std::string> existingTables(platform::db::Connection& connection);
 
 // Creates every table (and, unless withIndexes is false, every index) in one
 // transaction. When some of the tables exist already it refuses with an
-// EDatabaseError naming them, unless force is set: then the schema's tables
-// are dropped first (their rows are lost).
+// EDatabaseError naming them, unless force is set: then the host's capture
+// trigger and the schema's tables are dropped first (their rows are lost).
 void createSchema(platform::db::Connection& connection, bool force, bool withIndexes = true);
 // Creates the indexes that are missing.
 void createIndexes(platform::db::Connection& connection);
-// Gives a database made before the host's tables those tables, in one
-// transaction; nothing when they are there. Refuses with an EDatabaseError
-// naming the missing ones when only some of them are there.
+// Gives a database made before some of the host's tables those tables, one
+// host script at a time, and a MOVCAIXADLV without the capture trigger the
+// trigger, in one transaction; nothing when all are there. Refuses with an
+// EDatabaseError naming the missing ones when a script's tables are only
+// partly there.
 void createHostTables(platform::db::Connection& connection);
 // For loads that bring their own transaction: the tables (and, unless
 // withIndexes is false, the indexes) inside the caller's transaction, and
@@ -46,7 +49,8 @@ void createTables(platform::db::Connection& connection, bool withIndexes);
 void dropIndexes(platform::db::Connection& connection);
 
 // Problems of the database against the schema: missing tables, columns,
-// indexes and (PostgreSQL) the balance procedure, and columns of another kind
+// indexes, (PostgreSQL) the balance procedure and the host's capture
+// trigger, and columns of another kind
 // or narrower than the schema's. Empty when the database is complete.
 std::vector<std::string> checkSchema(platform::db::Connection& connection);
 

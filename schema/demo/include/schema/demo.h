@@ -17,6 +17,8 @@ namespace schema {
 void loadDemo(platform::db::Connection& connection);
 // The demo branch code.
 constexpr const char* kDemoFilial = "0001";
+// The reference host's demo cancellation reasons (schema/host/demo-motivos.sql).
+const char* demoReasonsScript();
 
 // Progress of a long load: what is being written, how many done of how many.
 using Progress = std::function<void(const std::string& what, int64_t done, int64_t total)>;
