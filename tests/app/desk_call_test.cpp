@@ -25,6 +25,7 @@ class DeskCallTest : public ::testing::Test {
         const std::string connection = "sqlite:" + folder.filePath("desk.db").toStdString();
         qputenv("DESK_DB_URL", QByteArray::fromStdString(connection));
         db.connectionString = connection;
+        db.createIfMissing = true;  // as the host's first start does
         db.open();
         auto quiet = [](int, int, const std::string&) {};
         app::createDemoDatabase(db, quiet);

@@ -64,7 +64,12 @@ void DbTest::SetUp() {
                             "options=-csearch_path%3D" + schema_;
     }
     try {
-        db_ = connect();
+        // The case's database is created here, on purpose; every other
+        // connection opens it as it is.
+        db_ = std::make_unique<Connection>();
+        db_->connectionString = connectionString_;
+        db_->createIfMissing = true;
+        db_->open();
     } catch (const EDatabaseError& e) {
         FAIL() << e.what();
     }

@@ -15,7 +15,8 @@
 //   desk_add_test(orders_test ENGINES SOURCES orders_test.cpp LIBS service)
 //
 // Every case gets a fresh database of its own:
-// - SQLite: the file test.db in a new temporary folder, removed at TearDown;
+// - SQLite: the file test.db in a new temporary folder, created by db() at
+//   SetUp (other connections open it as it is), removed at TearDown;
 // - PostgreSQL: a new schema t_<random> on the server of the libpq URI in the
 //   environment variable DESK_TEST_PG_URL (scripts/pg-test-server.sh prints one),
 //   dropped with everything in it at TearDown. The test's connection string adds
