@@ -113,7 +113,19 @@ public:
         }
     }
 
-    void setDeadline(Clock::time_point) override {}
+    // The lock wait of each call is what is left of its bound, in tenths of a second.
+    void setDeadline(Clock::time_point deadline) override {
+        int ms = kUnboundedBusyMs;
+        if (deadline != Clock::time_point::max()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            const long long tenths = (left.count() + 99) / 100 * 100;
+            ms = static_cast<int>(std::clamp<long long>(tenths, 1, INT32_MAX));
+        }
+        if (ms != busyMs_ && db_) sqlite3_busy_timeout(db_, ms);
+        busyMs_ = ms;
+    }
+
+    std::optional<EDatabaseError> lostLinkRefusal() const override { return fileGone(); }
 
     bool linkLost(bool look) override {
         if (gone_ || !db_) return true;
@@ -209,13 +221,17 @@ private:
         return moved != 0;
     }
 
+    EDatabaseError fileGone() const {
+        return EDatabaseError(Failure::Unreachable, sentences::kFileGone,
+                              "the database file " + path_ +
+                                  " was deleted, moved or replaced while it was open",
+                              {}, SQLITE_READONLY_DBMOVED);
+    }
+
     void requireFile() {
         if (!fileMoved()) return;
         gone_ = true;
-        throw EDatabaseError(Failure::Unreachable, sentences::kFileGone,
-                             "the database file " + path_ +
-                                 " was deleted, moved or replaced while it was open",
-                             {}, SQLITE_READONLY_DBMOVED);
+        throw fileGone();
     }
 
     void bind(sqlite3_stmt* s, const std::vector<Parameter>& params) {

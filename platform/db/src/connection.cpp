@@ -403,8 +403,10 @@ Driver& Connection::live(Clock::time_point deadline) {
             // An idle link is looked at before use: a server that restarted
             // ended the session, and the call goes to a new one instead.
             if (!driver_->inTransaction() && driver_->linkLost(true)) {
-                lostDetail_ = name + ": the server ended the session or the file changed";
+                const std::optional<EDatabaseError> refusal = driver_->lostLinkRefusal();
+                lostDetail_ = refusal ? refusal->detail() : name + ": the server ended the session";
                 drop(Link::Lost);
+                if (refusal) throw *refusal;
                 connect(false, deadline);
             }
             break;

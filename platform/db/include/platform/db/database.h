@@ -181,6 +181,10 @@ public:
     // driver may look at an idle link without waiting: a server that ended
     // the session, a file deleted or replaced.
     virtual bool linkLost(bool look) = 0;
+    // What the call gets that found the idle link lost: nothing when it may
+    // connect again at once (a server that restarted), or a refusal the
+    // caller must see first (a file changed under the program).
+    virtual std::optional<EDatabaseError> lostLinkRefusal() const { return std::nullopt; }
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
