@@ -11,14 +11,14 @@
 #include <iostream>
 #include <string>
 
-#include "own_server.h"
+#include "support/own_server.h"
 #include "platform/db/database.h"
 
 namespace {
 
 using namespace platform::db;
-using outage_test::Frozen;
-using outage_test::OwnServer;
+using test_support::Frozen;
+using test_support::OwnServer;
 using std::chrono::milliseconds;
 
 const char* const kOutage = "Não foi possível falar com o banco de dados central.";

@@ -1,4 +1,4 @@
-#include "own_server.h"
+#include "support/own_server.h"
 
 #include <stdlib.h>
 
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace outage_test {
+namespace test_support {
 
 namespace {
 
@@ -75,4 +75,4 @@ void OwnServer::stop() {
     url_.clear();
 }
 
-}  // namespace outage_test
+}  // namespace test_support

@@ -5,7 +5,7 @@
 // program ends.
 #include <string>
 
-namespace outage_test {
+namespace test_support {
 
 class OwnServer {
 public:
@@ -43,4 +43,4 @@ private:
     bool frozen_ = true;
 };
 
-}  // namespace outage_test
+}  // namespace test_support
