@@ -18,16 +18,7 @@ namespace {
 using namespace platform::db;
 using platform::Variant;
 using std::chrono::milliseconds;
-
-EDatabaseError failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const EDatabaseError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "the call did not fail";
-    return EDatabaseError("(no failure)");
-}
+using test_support::failureOf;
 
 class BoundsTest : public test_support::DbTest {
 protected:

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "support/db_test.h"
 #include "support/own_server.h"
 #include "platform/db/database.h"
 
@@ -20,6 +21,7 @@ using namespace platform::db;
 using test_support::Frozen;
 using test_support::OwnServer;
 using std::chrono::milliseconds;
+using test_support::failureOf;
 
 const char* const kOutage = "Não foi possível falar com o banco de dados central.";
 
@@ -37,16 +39,6 @@ void figure(const std::string& what, milliseconds value) {
     ::testing::Test::RecordProperty(what, static_cast<int>(value.count()));
 }
 
-// The failure of a call, or a failure of the case when the call succeeds.
-EDatabaseError failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const EDatabaseError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "the call did not fail";
-    return EDatabaseError("(no failure)");
-}
 
 class OutageTest : public ::testing::Test {
 protected:

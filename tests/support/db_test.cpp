@@ -16,6 +16,16 @@ std::string dbTestName(const ::testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
+EDatabaseError failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const EDatabaseError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "the call did not fail";
+    return EDatabaseError("(no failure)");
+}
+
 std::string postgresTestUrl() {
     const char* url = std::getenv("DESK_TEST_PG_URL");
     return url ? url : "";

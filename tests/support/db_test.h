@@ -28,6 +28,7 @@
 // IsSkipped() or HasFatalFailure().
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -70,6 +71,9 @@ std::string dbTestName(const ::testing::TestParamInfo<platform::db::Engine>& inf
 
 // The server URI of DESK_TEST_PG_URL, empty when unset.
 std::string postgresTestUrl();
+
+// The database failure of a call; a failure of the case when the call succeeds.
+platform::db::EDatabaseError failureOf(const std::function<void()>& call);
 
 }  // namespace test_support
 
