@@ -64,8 +64,8 @@ platform::db::ParsedStatement perRun(const std::string& text) {
 ConsumidorQuery::ConsumidorQuery(platform::db::Connection* connection) : Query(connection) {}
 
 std::string ConsumidorQuery::collate() const {
-    return connection && connection->connected() &&
-                   connection->engine() == platform::db::Engine::PostgreSQL
+    // The engine of a link lost too: the next statement connects to it again.
+    return connection && connection->engine() == platform::db::Engine::PostgreSQL
                ? " COLLATE \"C\""
                : "";
 }
