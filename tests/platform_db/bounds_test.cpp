@@ -21,7 +21,7 @@ using std::chrono::milliseconds;
 using test_support::failureOf;
 
 class BoundsTest : public test_support::DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -76,7 +76,8 @@ TEST_P(BoundsTest, AFileDeletedUnderTheProgramTakesNoWriteAndIsNeverMadeAgain) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path() + suffix);
 
     const std::string gone =
-        "O arquivo do banco de dados foi apagado ou trocado com o programa aberto; nada foi gravado.";
+        "O arquivo do banco de dados foi apagado ou trocado com o programa aberto; nada foi "
+        "gravado.";
     EXPECT_EQ(failureOf([&] { db().execute("INSERT INTO T (A) VALUES (2)"); }).sentence(), gone);
     EXPECT_FALSE(db().connected());
     // Every later call tries the path again, which has no file: no new, empty
@@ -118,8 +119,8 @@ TEST_P(BoundsTest, ValuesTheEnginesReadDifferentlyNeverReachThem) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<Parameter> refused = {
         Parameter::text("P_B", std::string("X\0 9", 4)),  // PostgreSQL would cut it at the NUL
-        Parameter::text("P_B", "caf\xE9"),                 // Latin-1, not UTF-8
-        Parameter::text("P_B", "\xED\xA0\x80"),            // a surrogate
+        Parameter::text("P_B", "caf\xE9"),                // Latin-1, not UTF-8
+        Parameter::text("P_B", "\xED\xA0\x80"),           // a surrogate
         Parameter::number("P_B", nan),
         Parameter::number("P_B", inf),
         Parameter::number("P_B", -inf),
@@ -142,7 +143,11 @@ TEST_P(BoundsTest, ValuesTheEnginesReadDifferentlyNeverReachThem) {
 TEST_P(BoundsTest, StatementsArePreparedOncePerConnection) {
     if (!isPostgreSQL()) GTEST_SKIP() << "the server lists its prepared statements";
     auto prepared = [&] {
-        return db().query("SELECT COUNT(*) FROM pg_prepared_statements").rows.at(0).at(0).asInteger();
+        return db()
+            .query("SELECT COUNT(*) FROM pg_prepared_statements")
+            .rows.at(0)
+            .at(0)
+            .asInteger();
     };
     const std::string read = "SELECT B FROM T WHERE A = :P_A";
     ASSERT_EQ(prepared(), 0);

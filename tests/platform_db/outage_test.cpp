@@ -11,17 +11,17 @@
 #include <iostream>
 #include <string>
 
+#include "platform/db/database.h"
 #include "support/db_test.h"
 #include "support/own_server.h"
-#include "platform/db/database.h"
 
 namespace {
 
 using namespace platform::db;
-using test_support::Frozen;
-using test_support::OwnServer;
 using std::chrono::milliseconds;
 using test_support::failureOf;
+using test_support::Frozen;
+using test_support::OwnServer;
 
 const char* const kOutage = "Não foi possível falar com o banco de dados central.";
 
@@ -39,9 +39,8 @@ void figure(const std::string& what, milliseconds value) {
     ::testing::Test::RecordProperty(what, static_cast<int>(value.count()));
 }
 
-
 class OutageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         server_ = &OwnServer::get();
         if (server_->url().empty()) GTEST_SKIP() << "no server of our own: " << server_->failure();
@@ -59,7 +58,10 @@ protected:
     int64_t rows() { return c_.query("SELECT COUNT(*) FROM T").rows.at(0).at(0).asInteger(); }
     // A statement with a parameter: kept prepared on the session.
     int64_t echo(int64_t v) {
-        return c_.query("SELECT :P_A + 0 AS A", {Parameter::integer("P_A", v)}).rows.at(0).at(0).asInteger();
+        return c_.query("SELECT :P_A + 0 AS A", {Parameter::integer("P_A", v)})
+            .rows.at(0)
+            .at(0)
+            .asInteger();
     }
 
     OwnServer* server_ = nullptr;
@@ -155,7 +157,8 @@ TEST_F(OutageTest, AFrozenServerInsideATransactionTakesNothingOfIt) {
     c_.execute("INSERT INTO T (A) VALUES (1)");
     {
         Frozen frozen(*server_);
-        EXPECT_EQ(failureOf([&] { c_.execute("INSERT INTO T (A) VALUES (2)"); }).sentence(), kOutage);
+        EXPECT_EQ(failureOf([&] { c_.execute("INSERT INTO T (A) VALUES (2)"); }).sentence(),
+                  kOutage);
     }
     c_.rollbackTrans();
     EXPECT_EQ(rows(), 0);

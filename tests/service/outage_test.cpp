@@ -28,7 +28,7 @@ std::string firstLine(const Variant& v) {
 }
 
 class ServiceOutageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         server_ = &OwnServer::get();
         if (server_->url().empty()) GTEST_SKIP() << "no server of our own: " << server_->failure();

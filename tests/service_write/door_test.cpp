@@ -17,7 +17,7 @@ const std::string kNul("X\0 9", 4);
 const std::string kLatin1 = "Jo\xE3o";  // "João" in Latin-1: not UTF-8
 
 class DoorTest : public WriteTest {
-protected:
+  protected:
     void SetUp() override {
         WriteTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -43,12 +43,14 @@ protected:
 
     static Variant gravaPedido(const std::string& cliente, double taxa,
                                const Variant& pagamentos = Variant()) {
-        return setGravaPedido("S", "0001", "01", cliente, "K1", "OPER", Variant(), Variant(endereco()),
-                              pagamentos, "001", "DLV_QOR", "N", taxa, "S", "D", "");
+        return setGravaPedido("S", "0001", "01", cliente, "K1", "OPER", Variant(),
+                              Variant(endereco()), pagamentos, "001", "DLV_QOR", "N", taxa, "S",
+                              "D", "");
     }
     static Variant recebimento(double valor, const std::string& pedido = "X",
                                const std::string& cartao = "") {
-        return setRecebimento(Variant(linhasDlv({{"E", valor}}, cartao)), "0001", pedido, "C1", "K1");
+        return setRecebimento(Variant(linhasDlv({{"E", valor}}, cartao)), "0001", pedido, "C1",
+                              "K1");
     }
     static Variant compra(double valor) {
         return setGravaCompCred(Variant(movimentos({Mov(valor)})), "0001", "007", "C1", "K1", "001",
@@ -71,11 +73,14 @@ TEST_P(DoorTest, HostileValuesAreRefusedAlikeAndStoreNothing) {
     const std::vector<Hostile> cases = {
         {"fee NaN", [] { return gravaPedido("C1", kNaN); }, fee + "não é um número" + stored},
         {"fee infinite", [] { return gravaPedido("C1", kInf); }, fee + "não é um número" + stored},
-        {"fee negative", [] { return gravaPedido("C1", -4); }, fee + "não pode ser negativo" + stored},
+        {"fee negative", [] { return gravaPedido("C1", -4); },
+         fee + "não pode ser negativo" + stored},
         {"fee beyond the money columns", [] { return gravaPedido("C1", 1e14); },
          fee + "passa do maior valor que o banco de dados guarda" + stored},
         {"payment of a new order negative",
-         [] { return gravaPedido("C1", 4, Variant(linhasDlv({{"E", -1}}))); },
+         [] {
+             return gravaPedido("C1", 4, Variant(linhasDlv({{"E", -1}})));
+         },
          payment + "não pode ser negativo" + stored},
         {"client wider than its column", [] { return gravaPedido(std::string(22, 'C'), 4); },
          "Valor recusado: CDCLIENTE tem 22 caracteres; cabem 21" + stored},
@@ -100,10 +105,11 @@ TEST_P(DoorTest, HostileValuesAreRefusedAlikeAndStoreNothing) {
         {"advance payment negative",
          [] {
              return setRecebimentoEnc(
-                 Variant(pacote({texto("IDTIPOMOVIVE"), numero("VRMOVIVEND"), texto("CDTIPORECE"),
-                                 texto("NRCARTBANCO"), texto("CDNSUHOSTTEF"), texto("NRAUTORIZATEF")},
-                                {{Variant("1"), Variant(-5.0), Variant("001"), Variant(""),
-                                  Variant(""), Variant("")}})),
+                 Variant(
+                     pacote({texto("IDTIPOMOVIVE"), numero("VRMOVIVEND"), texto("CDTIPORECE"),
+                             texto("NRCARTBANCO"), texto("CDNSUHOSTTEF"), texto("NRAUTORIZATEF")},
+                            {{Variant("1"), Variant(-5.0), Variant("001"), Variant(""), Variant(""),
+                              Variant("")}})),
                  "0001", "X", "C1", "K1", "007");
          },
          "Valor recusado: VRMOVIVEND (linha 1) não pode ser negativo" + stored},
@@ -163,8 +169,9 @@ TEST_P(DoorTest, PaymentsForAnOrderThatDoesNotExistAreRefused) {
     const std::string antes = estado();
     EXPECT_EQ(falha(recebimento(10, "0000000999")),
               "O pedido 0000000999 da filial 0001 não existe; nenhum pagamento foi gravado.");
-    EXPECT_EQ(falha(setRecebimentoEnc(Variant(linhasDlv({})), "0001", "0000000999", "C1", "K1", "007")),
-              "O pedido 0000000999 da filial 0001 não existe; nenhum pagamento foi gravado.");
+    EXPECT_EQ(
+        falha(setRecebimentoEnc(Variant(linhasDlv({})), "0001", "0000000999", "C1", "K1", "007")),
+        "O pedido 0000000999 da filial 0001 não existe; nenhum pagamento foi gravado.");
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(recebimento(10), Variant());  // the order that exists takes them
     EXPECT_EQ(conta("MOVCAIXADLV WHERE NRVENDAREST = 'X'"), 1);

@@ -28,7 +28,7 @@ namespace {
 
 // A worker process, killed when it goes out of scope.
 class Worker {
-public:
+  public:
     Worker(const std::string& connection, int seed, const std::string& folder) {
         int out[2];
         if (::pipe(out) != 0) return;
@@ -37,10 +37,11 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string seedText = std::to_string(seed);
-        std::vector<char*> argv = {const_cast<char*>(KILL_WORKER), const_cast<char*>(connection.c_str()),
-                                   const_cast<char*>(seedText.c_str()), const_cast<char*>(folder.c_str()),
-                                   nullptr};
-        if (posix_spawn(&pid_, KILL_WORKER, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        std::vector<char*> argv = {
+            const_cast<char*>(KILL_WORKER), const_cast<char*>(connection.c_str()),
+            const_cast<char*>(seedText.c_str()), const_cast<char*>(folder.c_str()), nullptr};
+        if (posix_spawn(&pid_, KILL_WORKER, &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         out_ = out[0];
@@ -63,7 +64,7 @@ public:
         pid_ = -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1;
 };
@@ -76,11 +77,12 @@ int rounds() {
 // "<n>/<k>" and "P<seed>.<n>/<k>": the k at the end.
 size_t setSize(const std::string& mark) {
     const size_t slash = mark.rfind('/');
-    return slash == std::string::npos ? 0 : static_cast<size_t>(std::atoi(mark.c_str() + slash + 1));
+    return slash == std::string::npos ? 0
+                                      : static_cast<size_t>(std::atoi(mark.c_str() + slash + 1));
 }
 
 class KillTest : public WriteTest {
-protected:
+  protected:
     void SetUp() override {
         WriteTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -95,32 +97,43 @@ protected:
             const std::string check = c.query("PRAGMA integrity_check").rows.at(0).at(0).asString();
             if (check != "ok") found.push_back("integrity check: " + check);
         }
+        // Both sides of a whole write, as sets compared here: the tables have
+        // no index for the joins, and the check runs after every kill.
+        auto keys = [&](const std::string& sql) {
+            std::multiset<std::string> out;
+            for (const Row& r : c.query(sql).rows) {
+                std::string key;
+                for (const Variant& v : r) key += v.asString() + "|";
+                out.insert(key);
+            }
+            return out;
+        };
+        auto compare = [&](const std::multiset<std::string>& a, const std::multiset<std::string>& b,
+                           const std::string& what) {
+            if (a != b)
+                found.push_back(what + ": " + std::to_string(a.size()) + " against " +
+                                std::to_string(b.size()));
+        };
         // An order is its head and its tab.
-        for (const char* sql :
-             {"SELECT V.NRVENDAREST FROM VENDAREST V LEFT JOIN COMANDAVEN C"
-              " ON C.CDFILIAL = V.CDFILIAL AND C.NRVENDAREST = V.NRVENDAREST WHERE C.NRVENDAREST IS NULL",
-              "SELECT C.NRVENDAREST FROM COMANDAVEN C LEFT JOIN VENDAREST V"
-              " ON V.CDFILIAL = C.CDFILIAL AND V.NRVENDAREST = C.NRVENDAREST WHERE V.NRVENDAREST IS NULL"})
-            for (const Row& r : c.query(sql).rows) found.push_back("order " + r.at(0).asString() + " in part");
+        compare(keys("SELECT NRVENDAREST FROM VENDAREST"),
+                keys("SELECT NRVENDAREST FROM COMANDAVEN"), "orders in part (heads against tabs)");
         // An order's payment lines are one whole set.
         std::map<std::string, std::multiset<std::string>> sets;
         for (const Row& r : c.query("SELECT NRVENDAREST, NRCARTBANCODLV FROM MOVCAIXADLV").rows)
             sets[r.at(0).asString()].insert(r.at(1).asString());
         for (const auto& [order, marks] : sets)
-            if (marks.count(*marks.begin()) != marks.size() || setSize(*marks.begin()) != marks.size())
+            if (marks.count(*marks.begin()) != marks.size() ||
+                setSize(*marks.begin()) != marks.size())
                 found.push_back("payment lines of order " + order + " in part");
         // A purchase is its k movements, each with its statement line.
         std::map<std::string, size_t> purchases;
-        for (const Row& r : c.query("SELECT DSMOVIVEND FROM MOVCAIXA").rows) ++purchases[r.at(0).asString()];
+        for (const Row& r : c.query("SELECT DSMOVIVEND FROM MOVCAIXA").rows)
+            ++purchases[r.at(0).asString()];
         for (const auto& [mark, n] : purchases)
             if (setSize(mark) != n) found.push_back("credit purchase " + mark + " in part");
-        for (const char* sql :
-             {"SELECT M.NRSEQUMOVI FROM MOVCAIXA M LEFT JOIN EXTRATOCONS E ON E.CDFILIAL = M.CDFILIAL"
-              " AND E.CDCAIXA = M.CDCAIXA AND E.NRSEQMOVCAIXA = M.NRSEQUMOVI WHERE E.NRLINHAEXTCONS IS NULL",
-              "SELECT E.NRSEQMOVCAIXA FROM EXTRATOCONS E LEFT JOIN MOVCAIXA M ON M.CDFILIAL = E.CDFILIAL"
-              " AND M.CDCAIXA = E.CDCAIXA AND M.NRSEQUMOVI = E.NRSEQMOVCAIXA WHERE M.NRSEQUMOVI IS NULL"})
-            for (const Row& r : c.query(sql).rows)
-                found.push_back("credit movement " + r.at(0).asString() + " without its statement line");
+        compare(keys("SELECT CDFILIAL, CDCAIXA, NRSEQUMOVI FROM MOVCAIXA"),
+                keys("SELECT CDFILIAL, CDCAIXA, NRSEQMOVCAIXA FROM EXTRATOCONS"),
+                "credit movements against their statement lines");
         return found;
     }
 };
@@ -142,9 +155,10 @@ TEST_P(KillTest, AKilledTillLeavesNoWriteInPart) {
         }
     }
     const int64_t orders = conta("VENDAREST"), purchases = conta("MOVCAIXA");
-    std::cout << "[ figure ] " << platform::db::engineName(engine()) << ": " << n << " kills, " << partial
-              << " partial writes found (" << orders << " orders, " << conta("MOVCAIXADLV")
-              << " payment lines, " << purchases << " credit movements stored)" << std::endl;
+    std::cout << "[ figure ] " << platform::db::engineName(engine()) << ": " << n << " kills, "
+              << partial << " partial writes found (" << orders << " orders, "
+              << conta("MOVCAIXADLV") << " payment lines, " << purchases
+              << " credit movements stored)" << std::endl;
     EXPECT_GT(orders, 0);
     EXPECT_GT(purchases, 0);
 }

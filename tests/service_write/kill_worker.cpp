@@ -41,11 +41,14 @@ int main(int argc, char** argv) {
             const int k = 1 + static_cast<int>(random() % 4);
             const std::string marca = std::to_string(n) + "/" + std::to_string(k);
             if (n % 3 == 0) {
-                const Variant r = setGravaPedido("S", "0001", "01", "C1", "K1", "OPER", Variant(), endereco,
-                                                 Variant(), "001", "DLV_QOR", "N", 4.0, "N", "D", "");
-                if (r.isPacket()) pedidos.push_back(r.asPacket().value(0, "NRVENDAREST").asString());
+                const Variant r =
+                    setGravaPedido("S", "0001", "01", "C1", "K1", "OPER", Variant(), endereco,
+                                   Variant(), "001", "DLV_QOR", "N", 4.0, "N", "D", "");
+                if (r.isPacket())
+                    pedidos.push_back(r.asPacket().value(0, "NRVENDAREST").asString());
             } else if (n % 3 == 1 && !pedidos.empty()) {
-                std::vector<std::pair<const char*, double>> linhas(static_cast<size_t>(k), {"E", 10.5});
+                std::vector<std::pair<const char*, double>> linhas(static_cast<size_t>(k),
+                                                                   {"E", 10.5});
                 setRecebimento(Variant(service_write_test::linhasDlv(linhas, marca)), "0001",
                                pedidos[random() % pedidos.size()], "C1", "K1");
             } else {
@@ -54,8 +57,9 @@ int main(int argc, char** argv) {
                     ms.emplace_back(5.0 + i);
                     ms.back().dsMovimento = "P" + seed + "." + marca;
                 }
-                setGravaCompCred(Variant(service_write_test::movimentos(ms)), "0001", "007", "C1", "K1", "001",
-                                 "DEP5", "N", "N", DateTime::fromDateTime(2025, 3, 14, 8, 0, 0),
+                setGravaCompCred(Variant(service_write_test::movimentos(ms)), "0001", "007", "C1",
+                                 "K1", "001", "DEP5", "N", "N",
+                                 DateTime::fromDateTime(2025, 3, 14, 8, 0, 0),
                                  DateTime::fromDate(2025, 3, 14));
             }
         }

@@ -1,12 +1,11 @@
 #include "support/own_server.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 namespace test_support {
 
@@ -18,7 +17,7 @@ OwnServer* instance = nullptr;
 
 // Stops the server, if one was started, when the program ends.
 class StopAtExit : public ::testing::Environment {
-public:
+  public:
     void TearDown() override {
         if (instance) instance->stop();
     }

@@ -8,7 +8,7 @@
 namespace test_support {
 
 class OwnServer {
-public:
+  public:
     // The one server of the program; empty url() when it could not be started.
     static OwnServer& get();
     const std::string& url() const { return url_; }
@@ -20,7 +20,7 @@ public:
     void thaw();
     void stop();
 
-private:
+  private:
     OwnServer();
     void run(const std::string& command);
     std::string dir_, url_, failure_;
@@ -28,7 +28,7 @@ private:
 
 // Freezes the server for a scope; thawed again whatever happens.
 class Frozen {
-public:
+  public:
     explicit Frozen(OwnServer& server) : server_(server) { server_.freeze(); }
     ~Frozen() { thaw(); }
     Frozen(const Frozen&) = delete;
@@ -38,7 +38,7 @@ public:
         frozen_ = false;
     }
 
-private:
+  private:
     OwnServer& server_;
     bool frozen_ = true;
 };
