@@ -98,6 +98,7 @@ std::string bancoDe(Engine engine) {
     }
     Connection db;
     db.connectionString = cs;
+    db.createIfMissing = true;
     db.open();
     schema::createSchema(db, true);
     return cs;

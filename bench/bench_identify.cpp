@@ -62,6 +62,8 @@ std::string database(Engine engine, int64_t n) {
     }
     Connection c;
     c.connectionString = url;
+    c.createIfMissing = true;  // a missing database is generated here
+    c.timeout = {};            // loads and index builds take longer than a till's call
     c.open();
     bool ready = false;
     if (!schema::existingTables(c).empty()) {

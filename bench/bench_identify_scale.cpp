@@ -100,6 +100,8 @@ std::vector<Banco> bancos() {
 void prepara(const Banco& b) {
     Connection c;
     c.connectionString = b.url;
+    c.createIfMissing = true;  // a missing database is generated here
+    c.timeout = {};            // loads and index builds take longer than a till's call
     if (b.engine == "SQLite") {
         const std::string path = b.url.substr(7);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -2,6 +2,11 @@
 # Starts or stops a throwaway PostgreSQL server for the tests.
 #   pg-test-server.sh start DIR   -> prints the libpq URI of database "desk_test"
 #   pg-test-server.sh stop DIR
+# For the outage tests, on a server started so:
+#   pg-test-server.sh halt DIR    stops the server, keeping its data
+#   pg-test-server.sh resume DIR  starts it again
+#   pg-test-server.sh freeze DIR  stops the server's processes in their tracks (SIGSTOP)
+#   pg-test-server.sh thaw DIR    lets them go on (SIGCONT)
 # The server listens only on a Unix socket in DIR; when run as root it runs as
 # the "postgres" user, which owns DIR.
 set -euo pipefail
@@ -16,6 +21,22 @@ as_owner() {
   else
     "$@"
   fi
+}
+
+server_options() {
+  echo "-k $dir -c listen_addresses='' -c max_connections=200 -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+}
+
+# The postmaster and every process it started.
+server_pids() {
+  local main
+  main=$(head -n 1 "$dir/data/postmaster.pid")
+  echo "$main"
+  local status
+  for status in /proc/[0-9]*/status; do
+    awk -v main="$main" '$1 == "PPid:" && $2 == main { split(FILENAME, p, "/"); print p[3] }' \
+      "$status" 2>/dev/null || true
+  done
 }
 
 case "$cmd" in
@@ -34,7 +55,7 @@ local all postgres trust
 local all all scram-sha-256
 HBA
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-k $dir -c listen_addresses='' -c max_connections=200 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" start >/dev/null \
+      -o "$(server_options)" start >/dev/null \
       || { cat "$dir/server.log" >&2; exit 1; }
     as_owner "$bindir/createdb" -h "$dir" -U postgres desk_test
     echo "postgresql:///desk_test?host=$dir&user=postgres"
@@ -45,5 +66,20 @@ HBA
     fi
     rm -rf "$dir"
     ;;
-  *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+  halt)
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w -t 60 stop >/dev/null
+    ;;
+  resume)
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+      -o "$(server_options)" start >/dev/null \
+      || { cat "$dir/server.log" >&2; exit 1; }
+    ;;
+  freeze)
+    # The postmaster first, so that it starts nothing new meanwhile.
+    for pid in $(server_pids); do kill -STOP "$pid"; done
+    ;;
+  thaw)
+    for pid in $(server_pids | tac); do kill -CONT "$pid"; done
+    ;;
+  *) echo "usage: $0 start|stop|halt|resume|freeze|thaw DIR" >&2; exit 2 ;;
 esac

@@ -64,6 +64,8 @@ void firstStart(HostSettings& settings, const QString& connection, const QString
     if (embedded) QDir().mkpath(QFileInfo(dbPath).absolutePath());
     platform::db::Connection db;
     db.connectionString = connection.toStdString();
+    db.createIfMissing = true;  // the first start creates the embedded database
+    db.timeout = {};            // a load, not a till's call
     try {
         db.open();
         createDemoDatabase(db, report);  // creates only what is missing

@@ -2,6 +2,9 @@
 
 #include <QCommandLineParser>
 #include <cstdio>
+#include <string>
+
+#include "platform/db/database.h"
 
 namespace app {
 
@@ -10,6 +13,9 @@ std::optional<HostOptions> parseOptions(const QStringList& arguments, int& exitC
     parser.setApplicationDescription(
         "Reference host of the delivery order desk: a till window that loads the desk "
         "module (libped04700.so) and opens it.");
+    // "-word" is one option, never a cluster of letters that would spell out
+    // a password typed there in an error message.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption settings("settings", "Settings file to use (created on first start).",
@@ -34,8 +40,17 @@ std::optional<HostOptions> parseOptions(const QStringList& arguments, int& exitC
         {settings, folder, module, open, quit, order, phone, description, tab, consumer, kind});
 
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "desk-host: %s\nTry desk-host --help.\n",
-                     qPrintable(parser.errorText()));
+        // The parser quotes what it refused, which may be a URL with its password
+        // or the password itself typed in the wrong place.
+        std::string error = platform::db::redactSecrets(parser.errorText().toStdString());
+        if (!parser.unknownOptionNames().isEmpty()) {
+            error = "unknown option";
+            for (const QString& name : parser.unknownOptionNames()) {
+                const auto s = platform::db::shownArgument(name.toStdString());
+                error += s ? " '" + *s + "'" : std::string(" (not shown)");
+            }
+        }
+        std::fprintf(stderr, "desk-host: %s\nTry desk-host --help.\n", error.c_str());
         exitCode = 2;
         return std::nullopt;
     }

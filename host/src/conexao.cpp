@@ -85,9 +85,10 @@ std::map<std::string, std::string> readSettings(const fs::path& file) {
         std::string value = trim(std::string_view(t).substr(eq + 1));
         size_t dot = key.rfind('.');
         std::string leaf = dot == std::string::npos ? key : key.substr(dot + 1);
-        if ((leaf != "url" && leaf != "password") || dot == 0)
+        if ((leaf != "url" && leaf != "password" && leaf != "timeout") || dot == 0)
             throw std::runtime_error(where + "unknown key '" + key +
-                                     "' (known keys: url, password, NAME.url, NAME.password)");
+                                     "' (known keys: url, password, timeout, NAME.url, "
+                                     "NAME.password, NAME.timeout)");
         values[key] = value;
     }
     if (in.bad()) throw std::runtime_error("cannot read the settings file " + file.string());
@@ -161,6 +162,30 @@ std::string _GetStringConexQor(const std::string& name) {
                                      ec.message());
     }
     return s.connectionString;
+}
+
+std::chrono::milliseconds ConnectionTimeout(const std::string& name) {
+    constexpr std::chrono::milliseconds kDefault{15000};
+    auto read = [](const std::string& text, const std::string& where) {
+        char* end = nullptr;
+        const double seconds = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !(seconds >= 0) || seconds > 24 * 3600)
+            throw std::runtime_error(where + ": the timeout is a number of seconds (0: no bound), not '" +
+                                     text + "'");
+        return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000 + 0.5));
+    };
+    if (name.empty()) {
+        const std::string env = envValue("DESK_DB_TIMEOUT");
+        if (!env.empty()) return read(env, "DESK_DB_TIMEOUT");
+    }
+    bool explicitPath = false;
+    const fs::path file = settingsFilePath(explicitPath);
+    std::error_code ec;
+    if (!explicitPath && !fs::exists(file, ec)) return kDefault;
+    const auto values = readSettings(file);
+    const std::string key = (name.empty() ? "" : lowerAscii(name) + ".") + "timeout";
+    auto it = values.find(key);
+    return it == values.end() ? kDefault : read(it->second, "settings file " + file.string());
 }
 
 std::string UsedDatabaseOf(const std::string& connectionString) {

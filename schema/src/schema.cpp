@@ -2,9 +2,12 @@
 #include "schema/schema.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "scripts_embedded.h"
 
@@ -371,6 +374,30 @@ const Model& expectedModel() {
 }
 
 }  // namespace
+
+const std::map<std::string, ColumnLimit>& columnLimits() {
+    static const std::map<std::string, ColumnLimit> limits = [] {
+        std::map<std::string, ColumnLimit> out;
+        static const std::regex column(
+            R"(^\s*([A-Z][A-Z0-9_]*)\s+(VARCHAR|CHAR|NUMERIC)\((\d+)(?:,\s*(\d+))?\))");
+        // The module's tables only: the data service writes no host table, and a
+        // host column of the same name (a card number kept as its last four
+        // digits) must not narrow the module's.
+        std::istringstream lines(tablesOf(script(Engine::PostgreSQL)));
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (!std::regex_search(line, m, column)) continue;
+            ColumnLimit& limit = out[m[1].str()];
+            const int n = std::stoi(m[3].str());
+            if (m[2].str() == "NUMERIC")
+                limit.magnitude = std::pow(10.0, n - (m[4].matched ? std::stoi(m[4].str()) : 0));
+            else
+                limit.width = n;
+        }
+        return out;
+    }();
+    return limits;
+}
 
 std::vector<std::string> checkSchema(Connection& connection) {
     const Model& want = expectedModel();

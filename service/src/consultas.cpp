@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "door_checks.h"
 #include "sql_dialect.h"
 #include "service/exports.h"
 #include "service/execution.h"
@@ -487,24 +488,32 @@ void declaraCampos(Query& q, const std::vector<Coluna>& campos) {
     for (const Coluna& c : campos) q.addFieldDef(c.name, c.type, c.size, c.label, c.visible);
 }
 
+// A consumer list open and empty on its declared fields.
+Query* listaVazia(Query& q, const std::vector<Coluna>& campos) {
+    declaraCampos(q, campos);
+    q.close();
+    q.createDataSet();
+    return &q;
+}
+
 // Opens a consumer list; after a failure the list is open and empty on its
-// declared fields, so that callers can always filter and read it.
+// declared fields, so that callers can always filter and read it. A database
+// out of reach is no empty list: that failure goes on to the caller, who
+// would otherwise take every caller for an unknown consumer.
 Query* listaConsumidores(Query& q, const std::vector<Coluna>& campos, const std::string& filial,
                          const std::string& consumidor, const std::string& cliente) {
     declaraCampos(q, campos);
-    if (!q.connection) {  // no data service: the empty list
-        q.close();
-        q.createDataSet();
-        return &q;
-    }
+    if (!q.connection) return listaVazia(q, campos);  // no data service
     try {
         service::run(q, {Parameter::text("P_CDFILIAL", filial),
                          Parameter::text("P_CDCONSUMIDOR", consumidor),
                          Parameter::text("P_CDCLIENTE", cliente)});
         q.first();
+    } catch (const platform::db::EDatabaseError& e) {
+        if (e.failure() != platform::db::Failure::Statement) throw;
+        listaVazia(q, campos);
     } catch (const std::exception&) {
-        q.close();
-        q.createDataSet();
+        listaVazia(q, campos);
     }
     return &q;
 }
@@ -537,31 +546,42 @@ Query& semServico(bool ativos) {
 platform::db::Query* GetTodosCons(const std::string& cdFilial, const std::string& cdConsumidor,
                                   const std::string& cdCliente) {
     Query& q = rdmVendas ? rdmVendas->adqTodosCons : semServico(true);
+    if (service::door::GetTodosCons(cdFilial, cdConsumidor, cdCliente))
+        return listaVazia(q, kTodosConsCampos);
     return listaConsumidores(q, kTodosConsCampos, cdFilial, cdConsumidor, cdCliente);
 }
 
 platform::db::Query* GetStatusCons(const std::string& cdFilial, const std::string& cdConsumidor,
                                    const std::string& cdCliente) {
     Query& q = rdmVendas ? rdmVendas->adqStatusCons : semServico(false);
+    if (service::door::GetStatusCons(cdFilial, cdConsumidor, cdCliente))
+        return listaVazia(q, kStatusConsCampos);
     return listaConsumidores(q, kStatusConsCampos, cdFilial, cdConsumidor, cdCliente);
 }
 
 Variant GetBaixaTConsumid(const std::string& cdCliente, const DateTime& /*data*/) {
+    if (const auto recusa = service::door::GetBaixaTConsumid(cdCliente)) return Variant(*recusa);
     return service::packetOf(&TrdmVendas::AdqBaixaTConsumid,
                              {Parameter::text("P_CDCLIENTE", cdCliente)});
 }
 
 Variant GetPedidos(const std::string& cdCliente, const std::string& cdConsumidor) {
+    if (const auto recusa = service::door::GetPedidos(cdCliente, cdConsumidor))
+        return Variant(*recusa);
     return historico(&TrdmVendas::adqHistoricoPed, &TrdmVendas::adqHistItemPed, cdCliente,
                      cdConsumidor);
 }
 
 Variant GetHistoricoVendas(const std::string& cdCliente, const std::string& cdConsumidor) {
+    if (const auto recusa = service::door::GetHistoricoVendas(cdCliente, cdConsumidor))
+        return Variant(*recusa);
     return historico(&TrdmVendas::adqHistoricoVendas, &TrdmVendas::adqHistItemVenda, cdCliente,
                      cdConsumidor);
 }
 
 Variant GetUltEnderecos(const std::string& cdCliente, const std::string& cdConsumidor) {
+    if (const auto recusa = service::door::GetUltEnderecos(cdCliente, cdConsumidor))
+        return Variant(*recusa);
     return service::packetOf(&TrdmVendas::adqEnderecos, doConsumidor(cdCliente, cdConsumidor));
 }
 
@@ -583,6 +603,7 @@ Variant getEndeFili() {
 }
 
 Variant getCliDlv(const std::string& nrVendaRest) {
+    if (const auto recusa = service::door::getCliDlv(nrVendaRest)) return Variant(*recusa);
     return service::guarded([&] {
         Query& q = service::run(service::instance().adqCliDlv,
                                 {Parameter::text("P_NRVENDAREST", nrVendaRest)});

@@ -52,13 +52,20 @@ std::optional<std::string> nextDigitPrefix(std::string digits) {
 // Above every character: texts that start with a prefix sort below prefix + this.
 const std::string kTop = "\xF4\x8F\xBF\xBF";  // U+10FFFF
 
+// The list's statements are planned for the values of each run: a generic
+// plan, which PostgreSQL may take for a statement kept prepared, joins the
+// whole list (docs/consumer-lookup.md).
+platform::db::ParsedStatement perRun(const std::string& text) {
+    return platform::db::parseStatement(text, platform::db::Planning::PerRun);
+}
+
 }  // namespace
 
 ConsumidorQuery::ConsumidorQuery(platform::db::Connection* connection) : Query(connection) {}
 
 std::string ConsumidorQuery::collate() const {
-    return connection && connection->connected() &&
-                   connection->engine() == platform::db::Engine::PostgreSQL
+    // The engine of a link lost too: the next statement connects to it again.
+    return connection && connection->engine() == platform::db::Engine::PostgreSQL
                ? " COLLATE \"C\""
                : "";
 }
@@ -209,8 +216,8 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
             }
             limit = " ORDER BY " + joined(plan.keyOrder) + " LIMIT " + std::to_string(pageRows);
             const platform::db::ResultSet keys = connection->query(
-                "SELECT " + joined(plan.keyOrder) + " FROM CONSUMIDOR" +
-                    (window.empty() ? "" : " WHERE " + window) + limit,
+                perRun("SELECT " + joined(plan.keyOrder) + " FROM CONSUMIDOR" +
+                       (window.empty() ? "" : " WHERE " + window) + limit),
                 params);
             exhausted_ = static_cast<int>(keys.rows.size()) < pageRows;
             if (keys.rows.empty() && active()) break;  // (a list not open yet still needs its fields)
@@ -235,7 +242,7 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
         }
         text += " ORDER BY " + joined(plan.order);
         lastStatement_ = {text, params};
-        platform::db::ResultSet rs = connection->query(text, params);
+        platform::db::ResultSet rs = connection->query(perRun(text), params);
         // The first rows also give the fields (declared fields keep their labels).
         if (!active()) {
             openedFields_ = rs.fields;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "door_checks.h"
 #include "host/consiste.h"
 #include "host/proxcodigo.h"
 #include "host/services.h"
@@ -126,6 +127,7 @@ void LogCompraCred(const std::string& mensagem) {
 
 void EvoluiSaldo(const std::string& cdCliente, const std::string& cdConsumidor,
                  const std::string& cdFilial, const DateTime& dtInicio) {
+    service::door::require(service::door::EvoluiSaldo(cdCliente, cdConsumidor, cdFilial));
     Query& familias = service::run(service::instance().adqFamiliaSaldo,
                                    {Parameter::text("P_CDFILIAL", cdFilial)});
     // Both engines of ours call the procedure by the same name and arguments
@@ -146,6 +148,15 @@ Variant setGravaCompCred(const Variant& movimentos, const std::string& cdFilial,
                          const std::string& nrDeposiCons, const std::string& idSemSaldo,
                          const std::string& idSaldoHost, const DateTime& dtAberCaix,
                          const DateTime& dtMovimCaixa) {
+    if (const auto recusa =
+            service::door::setGravaCompCred(movimentos, cdFilial, cdCaixa, cdCliente, cdConsumidor,
+                                            cdFamiliSald, nrDeposiCons, idSemSaldo, idSaldoHost)) {
+        try {
+            LogCompraCred("Recusado: " + *recusa);
+        } catch (const std::exception&) {
+        }
+        return Variant(false);
+    }
     Variant result(true);
     LogCompraCred("-------- Inicio da setGravaCompCred - Encomenda --------");
     bool gravada = false;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "door_checks.h"
 #include "shared_writes.h"
 #include "service/exports.h"
 #include "service/statements.h"
@@ -26,11 +27,14 @@ const service::StatementTexts textos{
 }  // namespace
 
 Variant getSubGrProd(const std::string& cdProduto) {
+    if (const auto recusa = service::door::getSubGrProd(cdProduto)) return Variant(*recusa);
     return service::packetOf(&TrdmVendas::adqSubGrProd, {Parameter::text("P_CDPRODUTO", cdProduto)},
                              FailureText::Composed);
 }
 
 Variant getDescQtdeSub(const std::string& cdGrupProd, const std::string& cdSubGrProd) {
+    if (const auto recusa = service::door::getDescQtdeSub(cdGrupProd, cdSubGrProd))
+        return Variant(*recusa);
     return service::packetOf(&TrdmVendas::adqDescQtdeSub,
                              {Parameter::text("P_CDGRUPPROD", cdGrupProd),
                               Parameter::text("P_CDSUBGRPROD", cdSubGrProd)},
@@ -39,6 +43,9 @@ Variant getDescQtdeSub(const std::string& cdGrupProd, const std::string& cdSubGr
 
 Variant setDescQtdeSub(const std::string& cdFilial, const std::string& nrVendaRest,
                        const std::string& nrComanda, double vrDesconto) {
+    if (const auto recusa =
+            service::door::setDescQtdeSub(cdFilial, nrVendaRest, nrComanda, vrDesconto))
+        return Variant(*recusa);
     return service::guarded([&] {
         service::run(service::instance().acmUpdDescQtdeSub,
                      {Parameter::number("P_VRDESCOMANDA", vrDesconto),

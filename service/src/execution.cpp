@@ -1,6 +1,7 @@
 // Running the registered statements and the failure texts of the result convention.
 #include "service/execution.h"
 
+#include "door_checks.h"
 #include "host/conexao.h"
 
 namespace service {
@@ -24,6 +25,7 @@ platform::db::Query& run(platform::db::Query& query, const Values& values) {
 }
 
 int64_t run(platform::db::Command& command, const Values& values) {
+    door::require(door::refusalOfValues(values));
     bind(command.parameters(), values);
     return command.execute();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/proxcodigo.h"
+#include "door_checks.h"
 #include "platform/data/format.h"
 #include "shared_writes.h"
 #include "service/exports.h"
@@ -177,10 +178,15 @@ Variant setGravaPedido(const std::string& idControProd, const std::string& cdFil
                        const std::string& cdLoja, const std::string& cdCliente,
                        const std::string& cdConsumidor, const std::string& cdOperador,
                        const Variant& itens, const Variant& endereco, const Variant& pagamentos,
-                       const std::string& /*cdCaixa*/, const std::string& idOrgCmdVenda,
+                       const std::string& cdCaixa, const std::string& idOrgCmdVenda,
                        const std::string& idRetBalLoja, double vrTaxaEntrega,
                        const std::string& idZeraPedDlvMen, const std::string& idTipoPedido,
                        const std::string& dtHrAgendada) {
+    if (const auto recusa = service::door::setGravaPedido(
+            idControProd, cdFilial, cdLoja, cdCliente, cdConsumidor, cdOperador, itens, endereco,
+            pagamentos, cdCaixa, idOrgCmdVenda, idRetBalLoja, vrTaxaEntrega, idZeraPedDlvMen,
+            idTipoPedido, dtHrAgendada))
+        return Variant(*recusa);
     Variant result;
     try {
         Connection& c = connection();

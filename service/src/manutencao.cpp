@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "door_checks.h"
 #include "platform/data/format.h"
 #include "shared_writes.h"
 #include "service/exports.h"
@@ -131,6 +132,9 @@ Variant comStartTrans(Body&& body) {
 
 Variant alteraEndEntrega(const std::string& cdFilial, const std::string& nrVendaRest,
                          const std::string& nrComanda, const Variant& endereco) {
+    if (const auto recusa =
+            service::door::alteraEndEntrega(cdFilial, nrVendaRest, nrComanda, endereco))
+        return Variant(*recusa);
     Variant result;
     try {
         ClientDataSet& end = service::instance().cdsEndereco;
@@ -147,6 +151,8 @@ Variant alteraEndEntrega(const std::string& cdFilial, const std::string& nrVenda
 
 Variant setStatusPedidos(const std::string& cdFilial, const std::string& nrVendaRest,
                          const std::string& nrComanda) {
+    if (const auto recusa = service::door::setStatusPedidos(cdFilial, nrVendaRest, nrComanda))
+        return Variant(*recusa);
     return comStartTrans([&](Variant& result) {
         const Values tabela = daComanda(cdFilial, nrVendaRest, nrComanda);
         auto status = [&](const char* valor) {
@@ -167,6 +173,9 @@ Variant setStatusPedidos(const std::string& cdFilial, const std::string& nrVenda
 Variant setDataEntrega(const std::string& cdFilial, const std::string& nrVendaRest,
                        const std::string& nrComanda, const std::string& data,
                        const std::string& idTipoPedido) {
+    if (const auto recusa =
+            service::door::setDataEntrega(cdFilial, nrVendaRest, nrComanda, data, idTipoPedido))
+        return Variant(*recusa);
     return comStartTrans([&](Variant&) {
         const Values tabela = daComanda(cdFilial, nrVendaRest, nrComanda);
         if (idTipoPedido == "E") {
@@ -182,6 +191,9 @@ Variant setDataEntrega(const std::string& cdFilial, const std::string& nrVendaRe
 Variant setComandaVen(const std::string& cdFilial, const std::string& cdLoja,
                       const std::string& nrVendaRest, const std::string& nrComanda,
                       const std::string& idRetBalLoja, double vrTaxaEntrega) {
+    if (const auto recusa = service::door::setComandaVen(cdFilial, cdLoja, nrVendaRest, nrComanda,
+                                                         idRetBalLoja, vrTaxaEntrega))
+        return Variant(*recusa);
     return comStartTrans([&](Variant&) {
         service::run(service::instance().acmUpdComandaVen,
                      com({Parameter::text("P_IDRETBALLOJA", idRetBalLoja),
@@ -193,6 +205,9 @@ Variant setComandaVen(const std::string& cdFilial, const std::string& cdLoja,
 Variant setAlteraOrigemPed(const std::string& cdFilial, const std::string& cdLoja,
                            const std::string& nrVendaRest, const std::string& nrComanda,
                            const std::string& idOrgCmdVenda) {
+    if (const auto recusa = service::door::setAlteraOrigemPed(cdFilial, cdLoja, nrVendaRest,
+                                                              nrComanda, idOrgCmdVenda))
+        return Variant(*recusa);
     return service::guarded([&] {
         service::run(service::instance().acmUpdOrigemPed,
                      com({Parameter::text("P_IDORGCMDVENDA", idOrgCmdVenda)},
@@ -204,6 +219,9 @@ Variant setAlteraOrigemPed(const std::string& cdFilial, const std::string& cdLoj
 Variant setAlteraNumPed(const std::string& cdFilial, const std::string& cdLoja,
                         const std::string& nrVendaRest, const std::string& nrComanda,
                         const std::string& dsComanda) {
+    if (const auto recusa =
+            service::door::setAlteraNumPed(cdFilial, cdLoja, nrVendaRest, nrComanda, dsComanda))
+        return Variant(*recusa);
     return service::guarded([&] {
         service::run(service::instance().acmUpdNumPed,
                      com({Parameter::text("P_DSCOMANDA", dsComanda)},
@@ -214,6 +232,8 @@ Variant setAlteraNumPed(const std::string& cdFilial, const std::string& cdLoja,
 
 Variant getValPedExiste(const std::string& cdFilial, const std::string& cdLoja,
                         const std::string& dsComanda) {
+    if (const auto recusa = service::door::getValPedExiste(cdFilial, cdLoja, dsComanda))
+        return Variant(*recusa);
     return service::guarded([&] {
         Query& q = service::run(service::instance().adqValPedExiste,
                                 {Parameter::text("P_CDFILIAL", cdFilial),
@@ -227,6 +247,9 @@ Variant getValPedExiste(const std::string& cdFilial, const std::string& cdLoja,
 Variant alteraOrigemVenda(const std::string& cdFilial, const std::string& cdLoja,
                           const std::string& nrVendaRest, const std::string& nrComanda,
                           const std::string& idOrigemVenda) {
+    if (const auto recusa = service::door::alteraOrigemVenda(cdFilial, cdLoja, nrVendaRest,
+                                                             nrComanda, idOrigemVenda))
+        return Variant(*recusa);
     return comStartTrans([&](Variant&) {
         service::run(service::instance().acmUpdItComandaVen,
                      com({Parameter::text("P_IDORIGEMVENDA", idOrigemVenda)},
@@ -236,6 +259,9 @@ Variant alteraOrigemVenda(const std::string& cdFilial, const std::string& cdLoja
 
 Variant setCancelaPedido(const std::string& cdFilial, const std::string& nrVendaRest,
                          const std::string& cdCliente, const std::string& cdConsumidor) {
+    if (const auto recusa =
+            service::door::setCancelaPedido(cdFilial, nrVendaRest, cdCliente, cdConsumidor))
+        return Variant(*recusa);
     Variant result;
     try {
         Transaction tx(connection());
@@ -263,11 +289,15 @@ Variant setCancelaPedido(const std::string& cdFilial, const std::string& nrVenda
     return result;
 }
 
-Variant setAlteraPedido(const std::string& cdFilial, const std::string& /*texto*/,
+Variant setAlteraPedido(const std::string& cdFilial, const std::string& texto2,
                         const std::string& cdCaixa, const std::string& cdCliente,
                         const std::string& cdConsumidor, const Variant& itens,
                         const Variant& endereco, const Variant& pagamentos, double /*numero*/,
-                        const std::string& nrVendaRest, const std::string& /*texto2*/) {
+                        const std::string& nrVendaRest, const std::string& texto11) {
+    if (const auto recusa =
+            service::door::setAlteraPedido(cdFilial, texto2, cdCaixa, cdCliente, cdConsumidor,
+                                           itens, endereco, pagamentos, nrVendaRest, texto11))
+        return Variant(*recusa);
     Variant result;
     try {
         Transaction tx(connection());

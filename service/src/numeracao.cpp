@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "door_checks.h"
 #include "host/proxcodigo.h"
 #include "service/execution.h"
 #include "service/exports.h"
@@ -42,24 +43,29 @@ int contagem(double quantidade) {
 }  // namespace
 
 Variant PrxVendaRest(const std::string& cdFilial) {
+    service::door::require(service::door::PrxVendaRest(cdFilial));
     return Variant(numeracao().PrxVendaRest(cdFilial));
 }
 
 Variant PrxComanda(const std::string& cdFilial) {
+    service::door::require(service::door::PrxComanda(cdFilial));
     return Variant(numeracao().PrxComandaVen(cdFilial));
 }
 
 std::string PrxItemComanda(const std::string& cdFilial, const std::string& nrVendaRest,
                            double quantidade) {
+    service::door::require(service::door::PrxItemComanda(cdFilial, nrVendaRest));
     return numeracao().PrxItemComanda(cdFilial, nrVendaRest, contagem(quantidade));
 }
 
 std::string PrxMovCaixa(const std::string& cdFilial, const std::string& cdCaixa,
                         const DateTime& dtAberCaix, double quantidade) {
+    service::door::require(service::door::PrxMovCaixa(cdFilial, cdCaixa));
     return numeracao().PrxMovCaixa(cdFilial, cdCaixa, dtAberCaix, contagem(quantidade));
 }
 
 Variant PrxDsComanda(const std::string& cdFilial, const DateTime& momento) {
+    service::door::require(service::door::PrxDsComanda(cdFilial));
     host::TdtmQorProxCodigo prox = numeracao();
     for (;;) {
         const std::string candidato = prox.PrxDsComanda(cdFilial, momento);
@@ -71,6 +77,8 @@ Variant PrxDsComanda(const std::string& cdFilial, const DateTime& momento) {
 }
 
 Variant getDsComandaExist(const std::string& cdFilial, const std::string& numero) {
+    if (const auto recusa = service::door::getDsComandaExist(cdFilial, numero))
+        return Variant(*recusa);
     return service::guarded(
         [&] {
             platform::db::Query& q =

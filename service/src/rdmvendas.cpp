@@ -218,6 +218,7 @@ host::TADOSqlStorage* TrdmVendas::findStore(const std::string& name) {
 
 void TrdmVendas::adcVendasBeforeConnect(platform::db::Connection& connection) {
     connection.connectionString = host::_GetStringConexQor("");
+    connection.timeout = host::ConnectionTimeout("");
 }
 
 void TrdmVendas::adcVendasAfterConnect(platform::db::Connection& connection) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "door_checks.h"
 #include "host/consiste.h"
 #include "host/mensagem.h"
 #include "shared_writes.h"
@@ -27,6 +28,7 @@ const service::StatementTexts linhas{
 void writePaymentLines(ClientDataSet& linhas, const std::string& filial, const std::string& pedido,
                        const std::string& cliente, const std::string& consumidor,
                        const std::string& caixa) {
+    requireOrder(filial, pedido);
     service::run(service::instance().acmCancMovCaixaDlv, orderKey(filial, pedido));
     if (!linhas.active() || linhas.isEmpty()) return;
     int64_t numero = 1;
@@ -109,11 +111,18 @@ double somaDe(Query& q, const std::string& filial, const std::string& pedido) {
 }  // namespace
 
 Variant getRecebimentoPedido(const std::string& cdFilial, const std::string& nrVendaRest) {
+    if (const auto recusa = service::door::getRecebimentoPedido(cdFilial, nrVendaRest))
+        return Variant(*recusa);
     return service::packetOf(&TrdmVendas::adqBuscaPagamento, orderKey(cdFilial, nrVendaRest));
 }
 
 bool VendaOk_ComRecebimento(const std::string& cdFilial, const std::string& nrVendaRest,
                             double vrTaxaEntrega, double vrDesconto) {
+    if (const auto recusa = service::door::VendaOk_ComRecebimento(cdFilial, nrVendaRest,
+                                                                  vrTaxaEntrega, vrDesconto)) {
+        host::Mensagem(*recusa, "", "N", "N", 3, "", "", 0, nullptr);
+        return false;
+    }
     try {
         const double itens = somaDe(service::instance().adqTotalVenda, cdFilial, nrVendaRest);
         const double totalVenda = host::Trunc2(itens + vrTaxaEntrega - vrDesconto);
@@ -137,6 +146,8 @@ bool VendaOk_ComRecebimento(const std::string& cdFilial, const std::string& nrVe
 }
 
 Variant getTipoRece(const std::string& nrConfTela, const std::string& cdFilial) {
+    if (const auto recusa = service::door::getTipoRece(nrConfTela, cdFilial))
+        return Variant(*recusa);
     return service::packetOf(&TrdmVendas::adqTipoRece, {Parameter::text("P_NRCONFTELA", nrConfTela),
                                                         Parameter::text("P_CDFILIAL", cdFilial)});
 }
@@ -144,6 +155,9 @@ Variant getTipoRece(const std::string& nrConfTela, const std::string& cdFilial) 
 Variant setRecebimento(const Variant& pagamentos, const std::string& cdFilial,
                        const std::string& nrVendaRest, const std::string& cdCliente,
                        const std::string& cdConsumidor) {
+    if (const auto recusa = service::door::setRecebimento(pagamentos, cdFilial, nrVendaRest,
+                                                          cdCliente, cdConsumidor))
+        return Variant(*recusa);
     Variant result;
     try {
         Transaction tx(connection());
@@ -160,9 +174,13 @@ Variant setRecebimento(const Variant& pagamentos, const std::string& cdFilial,
 Variant setRecebimentoEnc(const Variant& pagamentos, const std::string& cdFilial,
                           const std::string& nrVendaRest, const std::string& cdCliente,
                           const std::string& cdConsumidor, const std::string& cdCaixa) {
+    if (const auto recusa = service::door::setRecebimentoEnc(pagamentos, cdFilial, nrVendaRest,
+                                                             cdCliente, cdConsumidor, cdCaixa))
+        return Variant(*recusa);
     Variant result;
     try {
         Transaction tx(connection());
+        requireOrder(cdFilial, nrVendaRest);
         ClientDataSet& linhas = service::instance().cdsMovCaixa;
         loadBuffer(linhas, pagamentos);
 

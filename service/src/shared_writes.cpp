@@ -1,6 +1,8 @@
 // The toolkit shared by the writing functions.
 #include "shared_writes.h"
 
+#include <stdexcept>
+
 #include "host/consiste.h"
 
 namespace service::writes {
@@ -42,6 +44,17 @@ service::Values tabAddress(ClientDataSet& address) {
 
 service::Values orderKey(const std::string& filial, const std::string& pedido) {
     return {Parameter::text("P_CDFILIAL", filial), Parameter::text("P_NRVENDAREST", pedido)};
+}
+
+void requireOrder(const std::string& filial, const std::string& pedido) {
+    Connection& c = connection();
+    const std::string sql =
+        std::string("SELECT NRVENDAREST FROM VENDAREST"
+                    " WHERE CDFILIAL = :P_CDFILIAL AND NRVENDAREST = :P_NRVENDAREST") +
+        (c.engine() == Engine::PostgreSQL ? " FOR KEY SHARE" : "");
+    if (c.query(sql, orderKey(filial, pedido)).rows.empty())
+        throw std::runtime_error("O pedido " + pedido + " da filial " + filial +
+                                 " não existe; nenhum pagamento foi gravado.");
 }
 
 std::string zeroPadded(int64_t number, int width) {

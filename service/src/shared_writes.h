@@ -48,6 +48,10 @@ service::Values orderKey(const std::string& filial, const std::string& pedido);
 // A counter as a fixed-width text with leading zeros ("0000000008").
 std::string zeroPadded(int64_t number, int width);
 
+// Refuses lines for an order that does not exist. On the server its head is
+// held against a cancel until the transaction ends.
+void requireOrder(const std::string& filial, const std::string& pedido);
+
 // Payment lines: every line of the order is removed, then the buffer's rows
 // are written as lines "0000000001" upward.
 void writePaymentLines(ClientDataSet& lines, const std::string& filial, const std::string& pedido,

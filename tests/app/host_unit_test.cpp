@@ -146,4 +146,17 @@ TEST(DeskHostProgram, UnknownOptionEndsWithAnError) {
     EXPECT_TRUE(process.readAllStandardError().contains("no-such-option"));
 }
 
+TEST(DeskHostProgram, AnUnknownOptionThatMayHoldAPasswordIsNotRepeated) {
+    for (const QString& arg : {QStringLiteral("--postgresql://caixa:Pw-9xQz@h/desk"),
+                               QStringLiteral("-Pw-9xQz"), QStringLiteral("--password=Pw-9xQz")}) {
+        QProcess process;
+        process.start(DESK_HOST_EXE, {arg});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 2);
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_TRUE(err.contains("unknown option")) << err.toStdString();
+        EXPECT_FALSE(err.contains("Pw-9xQz")) << err.toStdString();
+    }
+}
+
 }  // namespace

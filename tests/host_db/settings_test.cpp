@@ -23,7 +23,8 @@ constexpr const char* kSecret = "Xy9-s3gr3d0";
 class Settings : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* v : {"DESK_DB_URL", "DESK_SETTINGS", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME"}) {
+        for (const char* v : {"DESK_DB_URL", "DESK_SETTINGS", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME",
+                              "DESK_DB_TIMEOUT"}) {
             const char* old = std::getenv(v);
             saved_[v] = old ? std::optional<std::string>(old) : std::nullopt;
             ::unsetenv(v);
@@ -114,6 +115,23 @@ TEST_F(Settings, BadSettingsNameTheFileAndLineButNeverTheValue) {
     }
     ::setenv("DESK_SETTINGS", (dir_ / "missing.conf").c_str(), 1);
     EXPECT_NE(errorOf([] { host::_GetStringConexQor(""); }).find("missing.conf"), std::string::npos);
+}
+
+TEST_F(Settings, TheCallBoundComesFromTheEnvironmentTheFileOrIsFifteenSeconds) {
+    using std::chrono::milliseconds;
+    EXPECT_EQ(host::ConnectionTimeout(""), milliseconds(15000));
+    fs::path file = write(dir_ / "c.conf",
+                          "url=sqlite:/x.db\ntimeout=4.5\nfilial9.url=sqlite:/y.db\nfilial9.timeout=0\n");
+    ::setenv("DESK_SETTINGS", file.c_str(), 1);
+    EXPECT_EQ(host::ConnectionTimeout(""), milliseconds(4500));
+    EXPECT_EQ(host::ConnectionTimeout("filial9"), milliseconds(0));  // no bound
+    ::setenv("DESK_DB_TIMEOUT", "2", 1);
+    EXPECT_EQ(host::ConnectionTimeout(""), milliseconds(2000));
+    for (const char* bad : {"soon", "-1", "nan"}) {
+        ::setenv("DESK_DB_TIMEOUT", bad, 1);
+        const std::string m = errorOf([] { host::ConnectionTimeout(""); });
+        EXPECT_NE(m.find("DESK_DB_TIMEOUT"), std::string::npos) << m;
+    }
 }
 
 TEST_F(Settings, DatabaseKindOfAConnectionString) {

@@ -244,7 +244,7 @@ TEST_P(DbClient, SessionIsPreparedAtConnect) {
     const std::vector<Setting> settings =
         isSQLite() ? std::vector<Setting>{{"PRAGMA journal_mode", Variant("wal")},
                                           {"PRAGMA foreign_keys", Variant(1)},
-                                          {"PRAGMA busy_timeout", Variant(10000)}}
+                                          {"PRAGMA busy_timeout", Variant(15000)}}
                    : std::vector<Setting>{{"SHOW DateStyle", Variant("ISO, YMD")},
                                           {"SHOW client_encoding", Variant("UTF8")}};
     for (const Setting& st : settings) {

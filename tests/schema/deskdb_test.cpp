@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "schema/schema.h"
 #include "schema/spawn.h"
@@ -120,6 +121,43 @@ TEST_P(Deskdb, SynthShowsProgressAndUsageErrorsExitWithTwo) {
     r = run({"check", "mysql://u:pw@h/db"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(contains(r.err, "names no known database engine")) << r.err;
+}
+
+TEST_P(Deskdb, OnlyInitCreatesADatabaseFile) {
+    if (!isSQLite()) GTEST_SKIP() << "a database file of the SQLite engine";
+    const std::string path = tempDir() + "/new.db";
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"demo", "sqlite:" + path},
+             {"check", "sqlite:" + path},
+             {"synth", "sqlite:" + path, "--consumers", "3", "--orders-per-consumer", "1"}}) {
+        spawn_test::Result r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << args[0];
+        EXPECT_TRUE(contains(r.err, "does not exist")) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(path)) << args[0];
+    }
+    ASSERT_EQ(run({"init", "sqlite:" + path}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_P(Deskdb, NoMessageRepeatsAnArgumentThatMayHoldAPassword) {
+    const std::string secret = "Pw-9xQz-secret";
+    const std::string url = "postgresql://caixa:" + secret + "@127.0.0.1:1/desk";
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {url, "init"},
+             {"init", connectionString(), secret},
+             {"init", connectionString(), "--password=" + secret},
+             {"demo", connectionString(), url},
+             {"synth", connectionString(), "--consumers", secret, "--orders-per-consumer", "1"},
+             {"check", url}}) {
+        spawn_test::Result r = run(args);
+        EXPECT_NE(r.exitCode, 0) << args[0];
+        EXPECT_FALSE(contains(r.err, secret)) << r.err;
+        EXPECT_FALSE(contains(r.out, secret)) << r.out;
+    }
+    // What is safe to show still is: the command, the option, the URL without its password.
+    EXPECT_TRUE(contains(run({"drop", connectionString()}).err, "unknown command drop"));
+    EXPECT_TRUE(contains(run({"init", connectionString(), "--forse"}).err, "unknown option --forse"));
+    EXPECT_TRUE(contains(run({url, "init"}).err, "postgresql://caixa:***@127.0.0.1:1/desk"));
 }
 
 INSTANTIATE_DB_TEST_SUITE_P(Deskdb);

@@ -63,6 +63,12 @@ TEST_P(RdmVendasTest, EveryConnectTakesTheSettingsAgain) {
     // The settings now name another database; the next connect goes there and
     // the statements follow its engine.
     const std::string outro = "sqlite:" + (std::filesystem::path(tempDir()) / "outro.db").string();
+    {
+        platform::db::Connection criacao;  // an empty database, made on purpose
+        criacao.connectionString = outro;
+        criacao.createIfMissing = true;
+        criacao.open();
+    }
     ::setenv("DESK_DB_URL", outro.c_str(), 1);
     rdmVendas->MtsDataModuleActivate();
     EXPECT_EQ(rdmVendas->adcVendas.connectionString, outro);

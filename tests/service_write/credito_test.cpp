@@ -13,30 +13,6 @@ namespace {
 const DateTime kAbertura = DateTime::fromDateTime(2025, 3, 14, 8, 0, 0);
 const DateTime kMovimento = DateTime::fromDate(2025, 3, 14);
 
-struct Mov {
-    Mov(double v, std::string ds = {}, std::string dep = {}) : valor(v), dsOpe(std::move(ds)), depCheque(std::move(dep)) {}
-    double valor;
-    std::string dsOpe;
-    std::string depCheque;  // empty: no deposit date
-    std::string cartao = "4111991234";
-};
-
-DataPacket movimentos(const std::vector<Mov>& ms) {
-    std::vector<Row> rows;
-    for (const Mov& m : ms)
-        rows.push_back({Variant("4"), Variant("Crédito"), Variant(m.valor), Variant("001"),
-                        Variant(DateTime::fromDateTime(2025, 3, 14, 9, 15, 0)), Variant("DINHEIRO"), Variant("0123"),
-                        Variant("341"), Variant("99887"), Variant("000123"), Variant(m.cartao), Variant("NSU1"),
-                        Variant(0.0), Variant(1.0),
-                        m.depCheque.empty() ? Variant::null() : Variant(platform::StrToDate(m.depCheque)),
-                        Variant(m.dsOpe)});
-    return pacote({texto("IDTIPOMOVIVE"), texto("DSMOVIVEND"), numero("VRMOVIVEND"), texto("CDTIPORECE"),
-                   dataHora("DTHRINCMOV"), texto("NMTIPORECEORIG"), texto("CDAGECHEQVEN"), texto("CDBANCHEQVEN"),
-                   texto("CDCNTCHEQVEN"), texto("NRCHEQUEVEND"), texto("NRCARTBANCO"), texto("CDNSUHOSTTEF"),
-                   numero("VRMOVIVEOUT"), numero("VRCOTINDOUT"), dataHora("DTDEPCHEQVEN"), texto("DSOPEEXTCONS")},
-                  rows);
-}
-
 class CreditoTest : public WriteTest {
 protected:
     void SetUp() override {

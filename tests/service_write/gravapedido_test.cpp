@@ -151,14 +151,19 @@ TEST_P(GravaPedidoTest, AFailedRecordingLeavesNeitherHeadNorTab) {
 
 TEST_P(GravaPedidoTest, AnOrderTheDatabaseRefusesLeavesNothingAndLaterNumbersKeepRising) {
     const Numeros antes = numeros(grava(Novo{}));
-    Novo recusado;  // a country code longer than its column
-    recusado.end = Variant(pacote({texto("CDPAIS"), texto("SGESTADO"), texto("CDMUNICIPIO"),
-                                   texto("NRCEPCONSCOMAND"), texto("CDBAIRRO"), texto("DSENDECONS"),
-                                   texto("DSCOMPLENDECONS"), texto("DSREFENDECONS"), texto("NRENDECONS")},
-                                  {{Variant("105899"), Variant("SP"), Variant("0001"), Variant("01001000"),
-                                    Variant("0001"), Variant("Rua"), Variant(""), Variant(""), Variant("1")}}));
-    const std::string texto = falha(grava(recusado));
+    // The database refuses the order's tab (the door lets it through).
+    if (isPostgreSQL()) {
+        exec("CREATE FUNCTION recusa_comanda() RETURNS trigger LANGUAGE plpgsql AS"
+             " $$BEGIN RAISE EXCEPTION 'COMANDAVEN recusada'; END$$");
+        exec("CREATE TRIGGER recusa BEFORE INSERT ON COMANDAVEN FOR EACH ROW"
+             " EXECUTE FUNCTION recusa_comanda()");
+    } else {
+        exec("CREATE TRIGGER recusa BEFORE INSERT ON COMANDAVEN"
+             " BEGIN SELECT RAISE(ABORT, 'COMANDAVEN recusada'); END");
+    }
+    const std::string texto = falha(grava(Novo{}));
     EXPECT_NE(texto.find("COMANDAVEN"), std::string::npos) << texto;
+    exec(isPostgreSQL() ? "DROP TRIGGER recusa ON COMANDAVEN" : "DROP TRIGGER recusa");
     EXPECT_EQ(conta("VENDAREST"), 1);
     EXPECT_EQ(conta("COMANDAVEN"), 1);
     // A refused order may leave its numbers unused; none is handed out twice.

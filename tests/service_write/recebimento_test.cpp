@@ -20,14 +20,6 @@ protected:
         exec("INSERT INTO TIPORECE (CDTIPORECE, NMTIPORECE, IDMOSTRARECE, DSIMPFISCAL, CDTIPOTROCO, IDTIPORECE)"
              " VALUES ('" + cd + "', '" + nome + "', '" + mostra + "', " + fiscalSql + ", '001', '1')");
     }
-    static DataPacket linhasDlv(const std::vector<std::pair<const char*, double>>& linhas) {
-        std::vector<Row> rows;
-        for (const auto& [tipoMov, v] : linhas)
-            rows.push_back({Variant(tipoMov), Variant(v), Variant("001"), Variant("")});
-        return pacote({texto("IDTIPOMOVIVEDLV"), numero("VRMOVIVENDDLV"), texto("CDTIPORECE"),
-                       texto("NRCARTBANCODLV")},
-                      rows);
-    }
     static DataPacket linhasEnc(int n) {
         std::vector<Row> rows;
         for (int i = 0; i < n; ++i)

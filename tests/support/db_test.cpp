@@ -16,6 +16,16 @@ std::string dbTestName(const ::testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
+EDatabaseError failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const EDatabaseError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "the call did not fail";
+    return EDatabaseError("(no failure)");
+}
+
 std::string postgresTestUrl() {
     const char* url = std::getenv("DESK_TEST_PG_URL");
     return url ? url : "";
@@ -64,7 +74,12 @@ void DbTest::SetUp() {
                             "options=-csearch_path%3D" + schema_;
     }
     try {
-        db_ = connect();
+        // The case's database is created here, on purpose; every other
+        // connection opens it as it is.
+        db_ = std::make_unique<Connection>();
+        db_->connectionString = connectionString_;
+        db_->createIfMissing = true;
+        db_->open();
     } catch (const EDatabaseError& e) {
         FAIL() << e.what();
     }

@@ -15,7 +15,8 @@
 //   desk_add_test(orders_test ENGINES SOURCES orders_test.cpp LIBS service)
 //
 // Every case gets a fresh database of its own:
-// - SQLite: the file test.db in a new temporary folder, removed at TearDown;
+// - SQLite: the file test.db in a new temporary folder, created by db() at
+//   SetUp (other connections open it as it is), removed at TearDown;
 // - PostgreSQL: a new schema t_<random> on the server of the libpq URI in the
 //   environment variable DESK_TEST_PG_URL (scripts/pg-test-server.sh prints one),
 //   dropped with everything in it at TearDown. The test's connection string adds
@@ -27,6 +28,7 @@
 // IsSkipped() or HasFatalFailure().
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -69,6 +71,9 @@ std::string dbTestName(const ::testing::TestParamInfo<platform::db::Engine>& inf
 
 // The server URI of DESK_TEST_PG_URL, empty when unset.
 std::string postgresTestUrl();
+
+// The database failure of a call; a failure of the case when the call succeeds.
+platform::db::EDatabaseError failureOf(const std::function<void()>& call);
 
 }  // namespace test_support
 

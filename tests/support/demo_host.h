@@ -27,6 +27,7 @@ struct DemoHost {
         db.connectionString =
             connection.empty() ? "sqlite:" + folder.filePath("desk.db").toStdString() : connection;
         qputenv("DESK_DB_URL", QByteArray::fromStdString(db.connectionString));
+        db.createIfMissing = true;  // as the host's first start does
         db.open();
         auto quiet = [](int, int, const std::string&) {};
         app::createDemoDatabase(db, quiet);

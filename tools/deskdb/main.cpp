@@ -42,22 +42,39 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The command line as given, for the messages about it.
+std::vector<std::string> arguments;
+
+// An argument as a message may show it (platform::db::shownArgument), else
+// by its position only.
+std::string shown(const std::string& arg) {
+    if (std::optional<std::string> s = platform::db::shownArgument(arg)) return *s;
+    for (size_t i = 0; i < arguments.size(); ++i)
+        if (arguments[i] == arg) return "(argument " + std::to_string(i + 1) + ", not shown)";
+    return "(an argument, not shown)";
+}
+
 int64_t number(const std::string& option, const std::string& text) {
     char* end = nullptr;
     long long v = std::strtoll(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || v < 0)
-        throw UsageError(option + " needs a whole number, not '" + text + "'");
+        throw UsageError(option + " needs a whole number, not " + shown(text));
     return v;
 }
 
-// The desk's own session set-up (with its statement timeout) only where the
-// tool acts as a till; loads and index builds may take longer.
-std::unique_ptr<Connection> connect(const std::string& url, bool deskSession = false) {
+enum class Use { Create, Load, Read, Till };
+
+// A load (init, demo, synth) runs without the bound of a till's calls: index
+// builds take longer. Where the tool acts as a till it gets the desk's own
+// session set-up. Only init creates a database file.
+std::unique_ptr<Connection> connect(const std::string& url, Use use = Use::Load) {
     auto c = std::make_unique<Connection>();
     c->name = "deskdb";
     c->connectionString = url;
+    c->createIfMissing = use == Use::Create;
+    if (use == Use::Create || use == Use::Load) c->timeout = {};
     c->open();
-    if (deskSession) host::SetADODBSession(*c);
+    if (use == Use::Till) host::SetADODBSession(*c);
     return c;
 }
 
@@ -65,16 +82,16 @@ int cmdInit(const std::string& url, const std::vector<std::string>& opts) {
     bool force = false;
     for (const std::string& o : opts) {
         if (o == "--force") force = true;
-        else throw UsageError("init: unknown option " + o);
+        else throw UsageError("init: unknown option " + shown(o));
     }
-    auto c = connect(url);
+    auto c = connect(url, Use::Create);
     schema::createSchema(*c, force);
     std::cout << "schema created in " << platform::db::redactConnectionString(url) << "\n";
     return 0;
 }
 
 int cmdDemo(const std::string& url, const std::vector<std::string>& opts) {
-    if (!opts.empty()) throw UsageError("demo: unknown option " + opts[0]);
+    if (!opts.empty()) throw UsageError("demo: unknown option " + shown(opts[0]));
     auto c = connect(url);
     schema::loadDemo(*c);
     std::cout << "demo branch " << schema::kDemoFilial << " loaded\n";
@@ -86,12 +103,12 @@ int cmdSynth(const std::string& url, const std::vector<std::string>& opts) {
     std::string branch = schema::kSynthFilial;
     for (size_t i = 0; i < opts.size(); ++i) {
         const std::string& o = opts[i];
-        if (i + 1 >= opts.size()) throw UsageError("synth: unknown or incomplete option " + o);
+        if (i + 1 >= opts.size()) throw UsageError("synth: unknown or incomplete option " + shown(o));
         if (o == "--consumers") consumers = number(o, opts[++i]);
         else if (o == "--orders-per-consumer") orders = number(o, opts[++i]);
         else if (o == "--catalogue") catalogue = number(o, opts[++i]);
         else if (o == "--branch") branch = opts[++i];
-        else throw UsageError("synth: unknown or incomplete option " + o);
+        else throw UsageError("synth: unknown or incomplete option " + shown(o));
     }
     const bool branchWanted = consumers >= 0 || orders >= 0;
     if (branchWanted && (consumers < 0 || orders < 0))
@@ -126,8 +143,8 @@ int cmdSynth(const std::string& url, const std::vector<std::string>& opts) {
 }
 
 int cmdCheck(const std::string& url, const std::vector<std::string>& opts) {
-    if (!opts.empty()) throw UsageError("check: unknown option " + opts[0]);
-    auto c = connect(url);
+    if (!opts.empty()) throw UsageError("check: unknown option " + shown(opts[0]));
+    auto c = connect(url, Use::Read);
     std::vector<std::string> problems = schema::checkSchema(*c);
     for (const std::string& p : problems) std::cout << p << "\n";
     if (!problems.empty()) {
@@ -147,9 +164,9 @@ int cmdDrawNumbers(const std::string& url, const std::vector<std::string>& opts)
     for (size_t i = 0; i + 1 < opts.size(); i += 2) {
         if (opts[i] == "--branch") branch = opts[i + 1];
         else if (opts[i] == "--rounds") rounds = number(opts[i], opts[i + 1]);
-        else throw UsageError("draw-numbers: unknown option " + opts[i]);
+        else throw UsageError("draw-numbers: unknown option " + shown(opts[i]));
     }
-    auto c = connect(url, true);
+    auto c = connect(url, Use::Till);
     host::TdtmQorProxCodigo numbers(*c);
     const platform::DateTime now = platform::DateTime::now();
     for (int64_t r = 0; r < rounds; ++r) {
@@ -168,7 +185,7 @@ int cmdOperatorPassword(const std::string& url, const std::vector<std::string>& 
     std::string code;
     for (size_t i = 0; i < opts.size(); ++i) {
         if (opts[i] == "--operator" && i + 1 < opts.size()) code = opts[++i];
-        else throw UsageError("operator-password: unknown or incomplete option " + opts[i]);
+        else throw UsageError("operator-password: unknown or incomplete option " + shown(opts[i]));
     }
     if (code.empty()) throw UsageError("operator-password needs --operator CODE");
     auto c = connect(url);
@@ -186,12 +203,13 @@ int cmdOperatorPassword(const std::string& url, const std::vector<std::string>& 
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    arguments = args;
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::cout << kUsage;
         return args.empty() ? 2 : 0;
     }
     try {
-        if (args.size() < 2) throw UsageError(args[0] + " needs a URL");
+        if (args.size() < 2) throw UsageError(shown(args[0]) + " needs a URL");
         const std::string& cmd = args[0];
         const std::string& url = args[1];
         std::vector<std::string> opts(args.begin() + 2, args.end());
@@ -201,7 +219,7 @@ int main(int argc, char** argv) {
         if (cmd == "check") return cmdCheck(url, opts);
         if (cmd == "draw-numbers") return cmdDrawNumbers(url, opts);
         if (cmd == "operator-password") return cmdOperatorPassword(url, opts);
-        throw UsageError("unknown command " + cmd);
+        throw UsageError("unknown command " + shown(cmd));
     } catch (const UsageError& e) {
         std::cerr << "deskdb: " << e.what() << "\n" << kUsage;
         return 2;

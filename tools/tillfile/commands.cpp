@@ -307,7 +307,8 @@ int show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         } else if (file.empty() && args[i].rfind("--", 0) != 0) {
             file = args[i];
         } else {
-            err << "tillfile: unexpected argument '" << args[i] << "'\n" << kUsage;
+            // By position only: a misplaced argument may be anything, a password too.
+            err << "tillfile: unexpected argument " << i + 1 << "\n" << kUsage;
             return 2;
         }
     }

@@ -10,6 +10,7 @@
 //  3. the embedded database "sqlite:" + $XDG_DATA_HOME/delivery-desk/desk.db
 //     (~/.local/share when unset).
 // docs/connection-settings.md describes the keys.
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -33,6 +34,13 @@ ConnectionSettings ResolveConnectionSettings(const std::string& name = {});
 // The connection string of the central database (see above). When it falls
 // back to the embedded database, the data folder is created.
 std::string _GetStringConexQor(const std::string& name);
+
+// The longest one call of the connection may wait for the database
+// (connecting, a lock, an answer), from the first of: DESK_DB_TIMEOUT, the
+// settings file's "timeout" ("NAME.timeout" for a named connection), 15 s.
+// In seconds, fractions allowed; 0 means no bound. A value that is no such
+// number is an error naming where it came from.
+std::chrono::milliseconds ConnectionTimeout(const std::string& name = {});
 
 // "SQLITE" or "POSTGRESQL": the kind of database the connection string names.
 std::string _UsedDatabase(const std::string& name);

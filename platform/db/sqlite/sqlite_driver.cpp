@@ -1,12 +1,18 @@
 // SQLite driver: one file, WAL journal, busy timeout, foreign keys on; write
-// transactions take the write lock when they begin.
+// transactions take the write lock when they begin. A missing file is created
+// only when the caller asks for it. Before a write transaction the open file
+// must still be the file at its path: writes into a file deleted or replaced
+// under the program would answer success and be gone.
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "../src/db_internal.h"
@@ -15,7 +21,8 @@ namespace platform::db {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 10000;
+// The lock wait of a connection without a bound of its own.
+constexpr int kUnboundedBusyMs = 10 * 60 * 1000;
 
 // SQLSTATE-like codes for the failures callers may want to tell apart.
 std::string sqlStateOf(int extended) {
@@ -70,19 +77,31 @@ public:
     ~SqliteDriver() override { close(); }
     Engine engine() const override { return Engine::SQLite; }
 
-    void open(const std::string& cs) override {
-        std::string path = cs.substr(std::strlen("sqlite:"));
-        if (path.empty()) throw EDatabaseError("the connection string names no database file");
-        int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    void open(const std::string& cs, const OpenOptions& options) override {
+        path_ = cs.substr(std::strlen("sqlite:"));
+        if (path_.empty()) throw EDatabaseError("the connection string names no database file");
+        memory_ = path_ == ":memory:";
+        std::error_code ec;
+        if (!options.create && !memory_ && !std::filesystem::exists(path_, ec))
+            throw EDatabaseError(Failure::Unreachable, sentences::kFileUnavailable,
+                                 "the database file " + path_ +
+                                     " does not exist (a database file is created only on "
+                                     "purpose: deskdb init or the first start)",
+                                 {}, SQLITE_CANTOPEN);
+        const int flags =
+            SQLITE_OPEN_READWRITE | (options.create || memory_ ? SQLITE_OPEN_CREATE : 0);
+        int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
             std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
             close();
-            throw EDatabaseError(msg, {}, code);
+            throw EDatabaseError(msg + " (" + path_ + ")", {}, code);
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        busyMs_ = options.timeout.count() > 0
+                      ? static_cast<int>(std::min<long long>(options.timeout.count(), INT32_MAX))
+                      : kUnboundedBusyMs;
+        sqlite3_busy_timeout(db_, busyMs_);
         try {
             simple("PRAGMA journal_mode=WAL");
             simple("PRAGMA foreign_keys=ON");
@@ -94,8 +113,29 @@ public:
         }
     }
 
+    // The lock wait of each call is what is left of its bound, in tenths of a second.
+    void setDeadline(Clock::time_point deadline) override {
+        int ms = kUnboundedBusyMs;
+        if (deadline != Clock::time_point::max()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            const long long tenths = (left.count() + 99) / 100 * 100;
+            ms = static_cast<int>(std::clamp<long long>(tenths, 1, INT32_MAX));
+        }
+        if (ms != busyMs_ && db_) sqlite3_busy_timeout(db_, ms);
+        busyMs_ = ms;
+    }
+
+    std::optional<EDatabaseError> lostLinkRefusal() const override { return fileGone(); }
+
+    bool linkLost(bool look) override {
+        if (gone_ || !db_) return true;
+        if (look && fileMoved()) gone_ = true;
+        return gone_;
+    }
+
     void close() override {
         for (auto& [text, st] : cache_) sqlite3_finalize(st);
+        cached_.clear();
         cache_.clear();
         if (db_) {
             sqlite3_close_v2(db_);
@@ -105,8 +145,21 @@ public:
 
     // IMMEDIATE takes the write lock now (waiting up to the busy timeout)
     // instead of failing with "database is locked" at the first write.
-    void begin() override { simple("BEGIN IMMEDIATE"); }
-    void commit() override { simple("COMMIT"); }
+    void begin() override {
+        requireFile();
+        simple("BEGIN IMMEDIATE");
+    }
+    // A file that went away during the transaction takes nothing of it.
+    void commit() override {
+        if (fileMoved()) {
+            try {
+                simple("ROLLBACK");
+            } catch (const EDatabaseError&) {
+            }
+            requireFile();
+        }
+        simple("COMMIT");
+    }
     void rollback() override { simple("ROLLBACK"); }
     bool inTransaction() const override { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
@@ -131,19 +184,54 @@ private:
         ~Stmt() { sqlite3_finalize(s); }
     };
 
-    [[noreturn]] void fail() {
-        const int code = sqlite3_extended_errcode(db_);
-        throw EDatabaseError(sqlite3_errmsg(db_), sqlStateOf(code), code);
+    // The failure of an engine code: a lock held past the busy timeout and a
+    // file moved under the program are told to the attendant.
+    EDatabaseError error(const std::string& msg, int code) {
+        if ((code & 0xff) == SQLITE_BUSY)
+            return EDatabaseError(Failure::TimedOut, sentences::kFileBusy,
+                                  msg + " (another connection held the lock for " +
+                                      std::to_string(busyMs_) + " ms)",
+                                  {}, code);
+        if (code == SQLITE_READONLY_DBMOVED) {
+            gone_ = true;
+            return EDatabaseError(Failure::Unreachable, sentences::kFileGone, msg + " (" + path_ + ")",
+                                  {}, code);
+        }
+        return EDatabaseError(msg, sqlStateOf(code), code);
     }
+
+    [[noreturn]] void fail() { throw error(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_)); }
 
     void simple(const char* sql) {
         char* err = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
             std::string msg = err ? err : sqlite3_errmsg(db_);
             sqlite3_free(err);
-            const int code = sqlite3_extended_errcode(db_);
-            throw EDatabaseError(msg, sqlStateOf(code), code);
+            throw error(msg, sqlite3_extended_errcode(db_));
         }
+    }
+
+    // Whether the file at the path is no longer the open one (deleted, moved
+    // or replaced): SQLite compares the path's inode with its own.
+    bool fileMoved() {
+        if (memory_ || !db_) return false;
+        int moved = 0;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+            return false;
+        return moved != 0;
+    }
+
+    EDatabaseError fileGone() const {
+        return EDatabaseError(Failure::Unreachable, sentences::kFileGone,
+                              "the database file " + path_ +
+                                  " was deleted, moved or replaced while it was open",
+                              {}, SQLITE_READONLY_DBMOVED);
+    }
+
+    void requireFile() {
+        if (!fileMoved()) return;
+        gone_ = true;
+        throw fileGone();
     }
 
     void bind(sqlite3_stmt* s, const std::vector<Parameter>& params) {
@@ -183,8 +271,8 @@ private:
                 fail();
             tail = next;
             if (!st.s) continue;  // blank text or a comment
-            if (firstStatement && onlyBlanks(tail, end) && text.size() >= kCacheFrom) {
-                // A long text of one statement (a read the screen repeats) is kept prepared.
+            if (firstStatement && onlyBlanks(tail, end)) {
+                // A text of one statement is kept prepared for its next run.
                 sqlite3_stmt* keep = st.s;
                 st.s = nullptr;
                 remember(text, keep);
@@ -207,11 +295,12 @@ private:
         return changed;
     }
 
-    // Prepared statements kept for the long texts that are run again and again;
-    // each is reset after its run, so it holds no read lock while kept.
-    static constexpr size_t kCacheFrom = 200;
-    static constexpr size_t kCacheSize = 24;
+    // Prepared statements kept for the texts of one statement, the most
+    // recently run ones; each is reset after its run, so it holds no read lock
+    // while kept.
+    static constexpr size_t kCacheSize = 128;
     std::list<std::pair<std::string, sqlite3_stmt*>> cache_;  // most recent first
+    std::unordered_map<std::string_view, decltype(cache_)::iterator> cached_;  // by text
 
     static bool onlyBlanks(const char* p, const char* end) {
         for (; p < end; ++p)
@@ -220,18 +309,17 @@ private:
     }
 
     sqlite3_stmt* fromCache(const std::string& text) {
-        for (auto it = cache_.begin(); it != cache_.end(); ++it) {
-            if (it->first == text) {
-                cache_.splice(cache_.begin(), cache_, it);
-                return it->second;
-            }
-        }
-        return nullptr;
+        auto it = cached_.find(text);
+        if (it == cached_.end()) return nullptr;
+        cache_.splice(cache_.begin(), cache_, it->second);
+        return it->second->second;
     }
 
     void remember(const std::string& text, sqlite3_stmt* st) {
         cache_.emplace_front(text, st);
+        cached_.emplace(cache_.front().first, cache_.begin());
         while (cache_.size() > kCacheSize) {
+            cached_.erase(cache_.back().first);
             sqlite3_finalize(cache_.back().second);
             cache_.pop_back();
         }
@@ -350,6 +438,10 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    std::string path_;
+    bool memory_ = false;
+    bool gone_ = false;
+    int busyMs_ = kUnboundedBusyMs;
 };
 
 }  // namespace

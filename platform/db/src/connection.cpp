@@ -3,16 +3,32 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <mutex>
 #include <regex>
 
 #include "db_internal.h"
+#include "platform/data/utf8.h"
 #include "platform/db/database.h"
 
 namespace platform::db {
 
 EDatabaseError::EDatabaseError(const std::string& message, std::string sqlState, int nativeCode)
-    : std::runtime_error(message), sqlState_(std::move(sqlState)), nativeCode_(nativeCode) {}
+    : std::runtime_error(message),
+      sqlState_(std::move(sqlState)),
+      nativeCode_(nativeCode),
+      detail_(message) {}
+
+EDatabaseError::EDatabaseError(Failure failure, const std::string& sentence,
+                               const std::string& detail, std::string sqlState, int nativeCode)
+    : std::runtime_error(sentence.empty()  ? detail
+                         : detail.empty() ? sentence
+                                          : sentence + "\n" + detail),
+      sqlState_(std::move(sqlState)),
+      nativeCode_(nativeCode),
+      failure_(failure),
+      sentence_(sentence),
+      detail_(detail) {}
 
 const char* engineName(Engine e) {
     switch (e) {
@@ -66,6 +82,27 @@ std::string valueText(const Variant& v) {
                          " value cannot be bound to a statement parameter");
 }
 
+namespace {
+
+// Values that the engines would read differently never reach them: PostgreSQL
+// cuts a text at a NUL and refuses invalid UTF-8 that SQLite keeps; SQLite
+// stores NaN as null where PostgreSQL keeps it.
+void refuseUnsafe(const Parameter& p, const BoundValue& b) {
+    auto refuse = [&](const std::string& why) {
+        throw EDatabaseError("parameter " + p.name + ": " + why + "; refused");
+    };
+    if (b.kind == BoundValue::Text) {
+        if (b.text.find('\0') != std::string::npos) refuse("the text holds a NUL character");
+        if (!utf8::isValid(b.text)) refuse("the text is not valid UTF-8");
+    }
+    if (b.kind == BoundValue::Real && !std::isfinite(b.real)) refuse("the number is not finite");
+    if (b.kind == BoundValue::Text && p.value.type() == VarType::Real &&
+        !std::isfinite(p.value.asFloat()))
+        refuse("the number is not finite");
+}
+
+}  // namespace
+
 BoundValue bindValue(const Parameter& p) {
     BoundValue b;
     if (p.value.isEmpty()) return b;
@@ -92,6 +129,7 @@ BoundValue bindValue(const Parameter& p) {
     } catch (const EConvertError& e) {
         throw EDatabaseError("parameter " + p.name + ": " + e.what());
     }
+    refuseUnsafe(p, b);
     return b;
 }
 
@@ -221,6 +259,23 @@ std::string scrub(std::string text, const std::string& cs) {
 
 std::string redactConnectionString(const std::string& cs) { return redact(cs, nullptr); }
 
+std::string redactSecrets(const std::string& text) {
+    static const std::regex userInfo(R"(([A-Za-z][A-Za-z0-9+.-]*://[^:/?#@\s]*:)[^\s]*@)");
+    static const std::regex kv(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'?|[^&;\s]*))", std::regex::icase);
+    return std::regex_replace(std::regex_replace(text, userInfo, "$1***@"), kv, "$1***");
+}
+
+std::optional<std::string> shownArgument(const std::string& argument) {
+    std::string masked = redactSecrets(argument);
+    if (masked != argument) return masked;
+    const bool word = !argument.empty() && argument.size() <= 40 &&
+                      std::all_of(argument.begin(), argument.end(), [](char c) {
+                          return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+                      });
+    if (word) return argument;
+    return std::nullopt;
+}
+
 namespace {
 
 // The first line of a statement, for messages; passwords in it are masked.
@@ -264,6 +319,12 @@ std::map<ProcedureKey, ProcedureRoutine>& registry() {
 
 // ---------------------------------------------------------------- Connection
 
+namespace {
+const char* unreachableSentence(Engine e) {
+    return e == Engine::SQLite ? sentences::kFileUnavailable : sentences::kServerUnreachable;
+}
+}  // namespace
+
 Connection::Connection() = default;
 
 Connection::~Connection() {
@@ -274,12 +335,29 @@ Connection::~Connection() {
 }
 
 void Connection::open() {
-    if (driver_) return;
+    if (link_ == Link::Open) {
+        if (driver_->inTransaction() || !driver_->linkLost(true)) return;
+        lostDetail_ = name + ": the link was found broken at open";
+        drop(Link::Lost);
+    }
+    if (link_ == Link::LostInTransaction) throw lostTransaction();
+    // Only a first open may create a database: a lost link is never made
+    // again on a new, empty file.
+    connect(createIfMissing && link_ == Link::Closed, callDeadline());
+}
+
+Clock::time_point Connection::callDeadline() const {
+    return timeout.count() > 0 ? Clock::now() + timeout : Clock::time_point::max();
+}
+
+void Connection::connect(bool create, Clock::time_point deadline) {
+    const bool again = link_ == Link::Lost;
     if (beforeConnect) beforeConnect(*this);
     const std::string cs = connectionString;
     const std::string shown = redactConnectionString(cs);
+    const Engine engine = engineOf(cs);
     std::unique_ptr<Driver> d;
-    switch (engineOf(cs)) {
+    switch (engine) {
         case Engine::SQLite: d = makeSqliteDriver(); break;
         case Engine::PostgreSQL: d = makePostgresDriver(); break;
         case Engine::None:
@@ -287,77 +365,158 @@ void Connection::open() {
                                  "' names no known database engine (use sqlite:PATH or "
                                  "postgresql://...)");
     }
+    d->setDeadline(deadline);
     try {
-        d->open(cs);
+        d->open(cs, OpenOptions{create, timeout});
     } catch (const EDatabaseError& e) {
-        throw EDatabaseError(name + ": cannot connect to " + shown + ": " +
-                                 scrub(e.what(), cs),
-                             e.sqlState(), e.nativeCode());
+        // Whatever stops a connect, the database is out of reach for the caller.
+        std::string detail = name + ": cannot connect to " + shown + ": " + e.detail();
+        if (again && !lostDetail_.empty()) detail += " (the link had been lost: " + lostDetail_ + ")";
+        throw EDatabaseError(e.failure() == Failure::Statement ? Failure::Unreachable : e.failure(),
+                             e.sentence().empty() ? unreachableSentence(engine) : e.sentence(),
+                             scrub(detail, cs), e.sqlState().empty() ? "08001" : e.sqlState(),
+                             e.nativeCode());
     }
     driver_ = std::move(d);
+    link_ = Link::Open;
     if (afterConnect) {
         // A session that could not be prepared is not left open half-configured.
         try {
             afterConnect(*this);
         } catch (...) {
-            close();
+            drop(again ? Link::Lost : Link::Closed);
             throw;
         }
     }
+    lostDetail_.clear();
 }
 
-void Connection::close() {
-    if (!driver_) return;
+void Connection::drop(Link next) {
     std::unique_ptr<Driver> d = std::move(driver_);
+    link_ = next;
+    if (!d) return;
+    lostEngine_ = d->engine();
     try {
-        if (d->inTransaction()) d->rollback();
+        if (next == Link::Closed && d->inTransaction()) d->rollback();
     } catch (...) {
     }
     d->close();
 }
 
-bool Connection::connected() const { return driver_ != nullptr; }
+void Connection::close() {
+    lostDetail_.clear();
+    if (link_ == Link::Closed) return;
+    drop(Link::Closed);
+}
 
-Engine Connection::engine() const { return driver_ ? driver_->engine() : Engine::None; }
+bool Connection::connected() const { return link_ == Link::Open; }
 
-Driver& Connection::driver() {
-    if (!driver_) throw EDatabaseError(name + ": not connected");
+Engine Connection::engine() const {
+    switch (link_) {
+        case Link::Open: return driver_->engine();
+        case Link::Lost:
+        case Link::LostInTransaction: return lostEngine_;
+        case Link::Closed: break;
+    }
+    return Engine::None;
+}
+
+EDatabaseError Connection::lostTransaction() const {
+    return EDatabaseError(Failure::Unreachable, unreachableSentence(lostEngine_),
+                          name + ": the link to the database was lost inside a transaction, "
+                                 "which the database dropped with it: nothing of it was stored. "
+                                 "Roll it back to go on (" + lostDetail_ + ")",
+                          "08006");
+}
+
+Driver& Connection::live(Clock::time_point deadline) {
+    switch (link_) {
+        case Link::Closed: throw EDatabaseError(name + ": not connected");
+        case Link::LostInTransaction: throw lostTransaction();
+        case Link::Lost: connect(false, deadline); break;
+        case Link::Open:
+            // An idle link is looked at before use: a server that restarted
+            // ended the session, and the call goes to a new one instead.
+            if (!driver_->inTransaction() && driver_->linkLost(true)) {
+                const std::optional<EDatabaseError> refusal = driver_->lostLinkRefusal();
+                lostDetail_ = refusal ? refusal->detail() : name + ": the server ended the session";
+                drop(Link::Lost);
+                if (refusal) throw *refusal;
+                connect(false, deadline);
+            }
+            break;
+    }
     return *driver_;
 }
 
-namespace {
+Driver& Connection::driver() { return live(callDeadline()); }
 
 template <typename F>
-auto guarded(Connection& c, const std::string& operation, const std::string& sql, F&& f) {
-    Driver& d = c.driver();
+auto Connection::guarded(const std::string& operation, const std::string& sql, F&& f) {
+    const Clock::time_point deadline = callDeadline();
+    Driver& d = live(deadline);
+    const Engine engine = d.engine();
+    const bool inTransaction = d.inTransaction();
+    d.setDeadline(deadline);
     try {
         return f(d);
     } catch (const EDatabaseError& e) {
-        std::string msg = operation + " failed on " + engineName(d.engine()) + ": " + e.what();
+        std::string msg = operation + " failed on " + engineName(engine) + ": " + e.detail();
         std::string snippet = statementSnippet(sql);
         if (!snippet.empty()) msg += " [statement: " + snippet + "]";
-        throw EDatabaseError(scrub(msg, c.connectionString), e.sqlState(), e.nativeCode());
+        msg = scrub(msg, connectionString);
+        Failure failure = e.failure();
+        std::string sentence = e.sentence();
+        if (d.linkLost(false)) {
+            // Nothing is sent on a broken link again: the next call connects anew,
+            // and a transaction the link took with it stays failed until rolled back.
+            lostDetail_ = msg;
+            drop(inTransaction ? Link::LostInTransaction : Link::Lost);
+            if (failure == Failure::Statement) failure = Failure::Unreachable;
+        }
+        if (failure == Failure::Statement) throw EDatabaseError(msg, e.sqlState(), e.nativeCode());
+        if (sentence.empty()) sentence = unreachableSentence(engine);
+        throw EDatabaseError(failure, sentence, msg, e.sqlState(), e.nativeCode());
     }
 }
 
-}  // namespace
-
 void Connection::beginTrans() {
     if (inTransaction()) throw EDatabaseError(name + ": a transaction is already open");
-    guarded(*this, "Begin transaction", "", [](Driver& d) { d.begin(); });
+    guarded("Begin transaction", "", [](Driver& d) { d.begin(); });
 }
 
 void Connection::commitTrans() {
+    if (link_ == Link::LostInTransaction) {
+        link_ = Link::Lost;  // the transaction is over: the database dropped it
+        throw lostTransaction();
+    }
     if (!inTransaction()) throw EDatabaseError(name + ": commit: no transaction is open");
-    guarded(*this, "Commit", "", [](Driver& d) { d.commit(); });
+    try {
+        guarded("Commit", "", [](Driver& d) { d.commit(); });
+    } catch (const EDatabaseError&) {
+        if (link_ == Link::LostInTransaction) link_ = Link::Lost;
+        throw;
+    }
 }
 
 void Connection::rollbackTrans() {
+    if (link_ == Link::LostInTransaction) {
+        link_ = Link::Lost;  // the database rolled it back when the link broke
+        return;
+    }
     if (!inTransaction()) throw EDatabaseError(name + ": rollback: no transaction is open");
-    guarded(*this, "Rollback", "", [](Driver& d) { d.rollback(); });
+    try {
+        guarded("Rollback", "", [](Driver& d) { d.rollback(); });
+    } catch (const EDatabaseError&) {
+        if (link_ != Link::LostInTransaction) throw;
+        link_ = Link::Lost;  // the link broke on the way: the transaction went with it
+    }
 }
 
-bool Connection::inTransaction() const { return driver_ && driver_->inTransaction(); }
+bool Connection::inTransaction() const {
+    if (link_ == Link::LostInTransaction) return true;
+    return link_ == Link::Open && driver_->inTransaction();
+}
 
 ResultSet Connection::query(const std::string& sql, const std::vector<Parameter>& params) {
     return query(parseStatement(sql), params);
@@ -368,17 +527,15 @@ int64_t Connection::execute(const std::string& sql, const std::vector<Parameter>
 }
 
 ResultSet Connection::query(const ParsedStatement& stmt, const std::vector<Parameter>& params) {
-    return guarded(*this, "Query", stmt.text,
-                   [&](Driver& d) { return d.query(stmt, params); });
+    return guarded("Query", stmt.text, [&](Driver& d) { return d.query(stmt, params); });
 }
 
 int64_t Connection::execute(const ParsedStatement& stmt, const std::vector<Parameter>& params) {
-    return guarded(*this, "Command", stmt.text,
-                   [&](Driver& d) { return d.execute(stmt, params); });
+    return guarded("Command", stmt.text, [&](Driver& d) { return d.execute(stmt, params); });
 }
 
 void Connection::callProcedure(const std::string& procName, const std::vector<Parameter>& args) {
-    Engine e = driver().engine();
+    const Engine e = engine() != Engine::None ? engine() : driver().engine();
     ProcedureRoutine routine;
     {
         std::lock_guard<std::mutex> lock(registryMutex());
@@ -394,8 +551,7 @@ void Connection::callProcedure(const std::string& procName, const std::vector<Pa
         }
         return;
     }
-    guarded(*this, "Procedure " + procName, "",
-            [&](Driver& d) { d.callProcedure(procName, args); });
+    guarded("Procedure " + procName, "", [&](Driver& d) { d.callProcedure(procName, args); });
 }
 
 void Connection::registerProcedure(Engine engine, const std::string& procName,

@@ -7,6 +7,22 @@
 
 namespace platform::db {
 
+// The attendant's sentences of the failures that are not the statement's own.
+namespace sentences {
+inline constexpr const char* kServerUnreachable =
+    "Não foi possível falar com o banco de dados central.";
+inline constexpr const char* kServerSlow =
+    "O banco de dados central demorou demais para responder; a operação foi cancelada.";
+inline constexpr const char* kCommitUnknown =
+    "A ligação com o banco de dados central caiu ao concluir a gravação; confira se ela foi "
+    "feita antes de repetir.";
+inline constexpr const char* kFileUnavailable = "Não foi possível abrir o arquivo do banco de dados.";
+inline constexpr const char* kFileGone =
+    "O arquivo do banco de dados foi apagado ou trocado com o programa aberto; nada foi gravado.";
+inline constexpr const char* kFileBusy =
+    "O banco de dados está ocupado com outra gravação; tente de novo.";
+}  // namespace sentences
+
 // Parameter and procedure names compare without regard to ASCII case.
 bool sameName(const std::string& a, const std::string& b);
 std::string upperAscii(std::string s);

@@ -51,9 +51,10 @@ bool followedByIsNull(const std::string& text, size_t pos) {
 
 }  // namespace
 
-ParsedStatement parseStatement(const std::string& text) {
+ParsedStatement parseStatement(const std::string& text, Planning planning) {
     ParsedStatement out;
     out.text = text;
+    out.planning = planning;
     const std::string& s = text;
     const size_t n = s.size();
     size_t i = 0;

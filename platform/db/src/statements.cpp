@@ -61,7 +61,7 @@ Query::Query(Connection* c) : connection(c) {}
 
 void Query::setSQL(const std::string& text) {
     close();
-    parsed_ = parseStatement(text);
+    parsed_ = parseStatement(text, parsed_.planning);
     params_.setNames(parsed_.names);
 }
 
@@ -93,7 +93,7 @@ void Query::close() { ClientDataSet::close(); }
 Command::Command(Connection* c) : connection(c) {}
 
 void Command::setCommandText(const std::string& text) {
-    parsed_ = parseStatement(text);
+    parsed_ = parseStatement(text, parsed_.planning);
     params_.setNames(parsed_.names);
 }
 

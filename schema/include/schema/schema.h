@@ -3,6 +3,7 @@
 // engine (built into the program), creating tables and indexes, and a check
 // of tables and columns. The demo data and the synthetic branches are in
 // schema/demo.h (library deskdemo).
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,18 @@ void createHostTables(platform::db::Connection& connection);
 // dropping the indexes so that they are built once after many rows.
 void createTables(platform::db::Connection& connection, bool withIndexes);
 void dropIndexes(platform::db::Connection& connection);
+
+// What a column of the schema holds at most: a text's width in characters, or
+// the bound of a number's magnitude (NUMERIC(18,4): below 10^14). Zero where
+// the schema sets none. Column names are unique in their meaning across the
+// tables, so one name has one limit.
+struct ColumnLimit {
+    int width = 0;
+    double magnitude = 0;
+};
+// By column name (upper case), read from the PostgreSQL script, whose types
+// carry every width and precision.
+const std::map<std::string, ColumnLimit>& columnLimits();
 
 // Problems of the database against the schema: missing tables, columns,
 // indexes, (PostgreSQL) the balance procedure and the host's capture
