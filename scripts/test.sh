@@ -45,6 +45,6 @@ asan_targets=(
 cmake --preset asan
 cmake --build --preset asan --target "${asan_targets[@]}"
 # Programs not built here leave a placeholder case each (NAME_NOT_BUILT); the
-# module export check needs the module.
-ctest --preset asan -j "$(nproc)" -E '_NOT_BUILT$|ModuleExportsTheReadFunctions'
+# module export check needs the module, the package test the whole build.
+ctest --preset asan -j "$(nproc)" -E '_NOT_BUILT$|ModuleExportsTheReadFunctions|^package$'
 echo "test: all passed"
