@@ -20,10 +20,15 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +51,7 @@
 #include "desk/tfrmpedido.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/filter.h"
+#include "platform/data/utf8.h"
 #include "platform/db/database.h"
 #include "schema/demo.h"
 #include "schema/schema.h"
@@ -254,6 +260,7 @@ public:
         if (db_.run("cons", {std::string(kFilial), "T", "T", t}) == 0) throw std::runtime_error("not found: " + t);
         leHistorico(db_);
     }
+    bench::DirectDb& db() { return db_; }
 
 private:
     bench::DirectDb db_;
@@ -368,6 +375,137 @@ void enterPintado(desk::TfrmPedido& t) {
     if (pinturas.vistas.size() < 3) throw std::runtime_error("the screen did not paint the consumer and both grids");
 }
 
+// ---------------------------------------------------------------- the direct way, painted
+
+// A plain table model over texts: the least a view needs to show rows.
+class Tabela : public QAbstractTableModel {
+public:
+    std::vector<QString> titulos;
+    std::vector<std::vector<QString>> linhas;
+    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(linhas.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(titulos.size()); }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        return linhas[static_cast<size_t>(i.row())][static_cast<size_t>(i.column())];
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override {
+        if (role != Qt::DisplayRole || o != Qt::Horizontal) return {};
+        return titulos[static_cast<size_t>(s)];
+    }
+    void troca(std::vector<std::vector<QString>> novas) {
+        beginResetModel();
+        linhas = std::move(novas);
+        endResetModel();
+    }
+};
+
+// The fastest direct way to what an Enter shows: the same reads prepared once
+// (LeituraDireta's statements), the consumer's fields in plain labels and the
+// orders and the newest order's items in plain table views with the desk's
+// columns and widths, in a window of the desk's size; nothing formatted.
+class TelaDireta {
+public:
+    TelaDireta(const Banco& b, desk::TfrmPedido& modelo) : leitura_(b) {
+        auto* grade = new QGridLayout;
+        for (size_t k = 0; k < std::size(kCamposConsumidor); ++k) {
+            auto* l = new QLabel;
+            grade->addWidget(l, static_cast<int>(k / 3), static_cast<int>(k % 3));
+            rotulos_.push_back(l);
+        }
+        auto* v = new QVBoxLayout(&janela_);
+        v->addLayout(grade);
+        for (auto [grid, tabela, colunas] : {std::tuple{&pedidos_, &tPedidos_, &modelo.dtsHistoricoVendas->columns()},
+                                             std::tuple{&itens_, &tItens_, &modelo.dtsHistItemVendas->columns()}}) {
+            for (const desk::GridColumn& c : *colunas) {
+                tabela->titulos.push_back(c.title);
+                campos(tabela).push_back(c.fieldName);
+            }
+            grid->setModel(tabela);
+            for (size_t c = 0; c < colunas->size(); ++c)
+                if ((*colunas)[c].width > 0) grid->setColumnWidth(static_cast<int>(c), (*colunas)[c].width);
+            v->addWidget(grid);
+        }
+        janela_.resize(modelo.size());
+        janela_.show();
+        QCoreApplication::processEvents();
+    }
+
+    void identifica(const std::string& t) {
+        bench::DirectDb& db = leitura_.db();
+        bench::DirectDb::Rows linhas;
+        std::vector<std::string> nomes;
+        if (db.run("cons", {std::string(kFilial), "T", "T", t}, &linhas, &nomes) == 0)
+            throw std::runtime_error("not found: " + t);
+        const std::string cliente = db.first("CDCLIENTE"), consumidor = db.first("CDCONSUMIDOR");
+        for (size_t k = 0; k < rotulos_.size(); ++k)
+            rotulos_[k]->setText(QString::fromStdString(linhas[0][coluna(nomes, kCamposConsumidor[k])]));
+        if (db.run("hist", {cliente, consumidor}, &linhas, &nomes) == 0)
+            throw std::runtime_error("consumer without orders");
+        const std::string venda = db.first("NRVENDAREST");
+        tPedidos_.troca(textos(linhas, nomes, campos(&tPedidos_), nullptr));
+        db.run("itens", {cliente, consumidor}, &linhas, &nomes);
+        tItens_.troca(textos(linhas, nomes, campos(&tItens_), &venda));
+        db.run("pag", {std::string(kFilial), venda});
+        pedidos_.setCurrentIndex(tPedidos_.index(0, 0));
+        if (tItens_.rowCount() > 0) itens_.setCurrentIndex(tItens_.index(0, 0));
+    }
+
+    // The identification, then the window's events until the consumer's name
+    // and both grids are painted.
+    void identificaPintado(const std::string& t) {
+        static Pinturas pinturas;
+        QWidget* const alvos[] = {rotulos_[2], pedidos_.viewport(), itens_.viewport()};
+        for (QWidget* w : alvos) w->installEventFilter(&pinturas);
+        pinturas.vistas.clear();
+        identifica(t);
+        for (int i = 0; i < 50 && pinturas.vistas.size() < 3; ++i) QCoreApplication::processEvents();
+        for (QWidget* w : alvos) w->removeEventFilter(&pinturas);
+        if (pinturas.vistas.size() < 3) throw std::runtime_error("the direct window did not paint");
+    }
+
+private:
+    static constexpr const char* kCamposConsumidor[] = {
+        "CDCLIENTE", "CDCONSUMIDOR", "NMCONSUMIDOR", "NRTELECONS", "NRTELE2CONS", "NRCELULARCONS",
+        "DSENDECONS", "NRENDECONS", "NMBAIRRO", "NMMUNICIPIO", "DSCOMPLENDECONS", "NRCEPCONS",
+        "DSREFERENDECONS", "VRTXENTREGA", "DTNASCCONS"};
+
+    static size_t coluna(const std::vector<std::string>& nomes, const std::string& campo) {
+        for (size_t c = 0; c < nomes.size(); ++c)
+            if (nomes[c] == campo) return c;
+        throw std::runtime_error("no column " + campo);
+    }
+    std::vector<std::string>& campos(Tabela* t) { return t == &tPedidos_ ? camposPedidos_ : camposItens_; }
+
+    // The rows as the view's texts, in its columns; with `venda`, only that order's rows.
+    static std::vector<std::vector<QString>> textos(const bench::DirectDb::Rows& linhas,
+                                                     const std::vector<std::string>& nomes,
+                                                     const std::vector<std::string>& campos, const std::string* venda) {
+        // A column the statement lacks (worked out by the desk) stays blank here.
+        std::vector<size_t> cols;
+        for (const std::string& c : campos) {
+            size_t k = nomes.size();
+            for (size_t i = 0; i < nomes.size(); ++i)
+                if (platform::utf8::equalsIgnoreCase(nomes[i], c)) k = i;
+            cols.push_back(k);
+        }
+        const size_t colVenda = venda ? coluna(nomes, "NRVENDAREST") : 0;
+        std::vector<std::vector<QString>> out;
+        for (const auto& l : linhas) {
+            if (venda && l[colVenda] != *venda) continue;
+            out.emplace_back();
+            for (size_t c : cols) out.back().push_back(c < l.size() ? QString::fromStdString(l[c]) : QString());
+        }
+        return out;
+    }
+
+    LeituraDireta leitura_;
+    QWidget janela_;
+    std::vector<QLabel*> rotulos_;
+    QTableView pedidos_, itens_;
+    Tabela tPedidos_, tItens_;
+    std::vector<std::string> camposPedidos_, camposItens_;
+};
+
 // What a search screen shows at once: the first rows of the visible columns.
 void mostraTela(ClientDataSet& ds, int linhas = 30) {
     if (platform::PagedRows* p = ds.pagedRows())  // as the view asks for more to fill itself
@@ -398,7 +536,7 @@ void mede(std::vector<double>& ms, F&& f) {
 
 constexpr int kTelefones = 1000;
 
-enum class Forma { Direta, Servico, ListaInteira, Tela, TelaPintada, TelaNova, DiretaPreparada, TelaPreparada };
+enum class Forma { Direta, Servico, ListaInteira, Tela, TelaPintada, TelaNova, DiretaPreparada, TelaPreparada, DiretaPintada };
 
 void identificacao(benchmark::State& state, const Banco& b, Forma forma) {
     usa(b);
@@ -434,6 +572,16 @@ void identificacao(benchmark::State& state, const Banco& b, Forma forma) {
             state.PauseTiming();
             t.reset();
             state.ResumeTiming();
+        }
+        percentis(state, ms);
+        return;
+    }
+    if (forma == Forma::DiretaPintada) {
+        TelaDireta d(b, telaDe(b));
+        aquece([&](const std::string& n) { d.identificaPintado(n); });
+        for (auto _ : state) {
+            const std::string& t = numeros[i++ % numeros.size()];
+            mede(ms, [&] { d.identificaPintado(t); });
         }
         percentis(state, ms);
         return;
@@ -622,6 +770,7 @@ int main(int argc, char** argv) {
         };
         ident("Identify_direct", Forma::Direta, kTelefones);
         ident("Identify_directPrepared", Forma::DiretaPreparada, kTelefones);
+        ident("Identify_directPainted", Forma::DiretaPintada, kTelefones);
         ident("Identify_screen", Forma::Tela, kTelefones);
         ident("Identify_screenPainted", Forma::TelaPintada, kTelefones);
         ident("Identify_screenFresh", Forma::TelaNova, 200);

@@ -85,7 +85,12 @@ public:
     // Runs a prepared statement with these values (nullopt: null); the rows it
     // gave, every column read.
     using Values = std::vector<std::optional<std::string>>;
-    int run(const std::string& name, const Values& values) {
+    using Rows = std::vector<std::vector<std::string>>;
+    // With `out`, the rows are also kept there as texts, with `columns` their names.
+    int run(const std::string& name, const Values& values, Rows* out = nullptr,
+            std::vector<std::string>* columns = nullptr) {
+        if (out) out->clear();
+        if (columns) columns->clear();
         if (pg_) {
             const std::vector<int>& order = pgs_.at(name);
             std::vector<const char*> v;
@@ -104,8 +109,14 @@ public:
             const int rows = PQntuples(r);
             first_.clear();
             for (int c = 0; rows > 0 && c < PQnfields(r); ++c) first_[upper(PQfname(r, c))] = PQgetvalue(r, 0, c);
-            for (int row = 0; row < rows; ++row)
-                for (int c = 0; c < PQnfields(r); ++c) sink_ += PQgetlength(r, row, c);
+            for (int c = 0; columns && c < PQnfields(r); ++c) columns->push_back(upper(PQfname(r, c)));
+            for (int row = 0; row < rows; ++row) {
+                if (out) out->emplace_back();
+                for (int c = 0; c < PQnfields(r); ++c) {
+                    sink_ += PQgetlength(r, row, c);
+                    if (out) out->back().emplace_back(PQgetvalue(r, row, c), PQgetlength(r, row, c));
+                }
+            }
             PQclear(r);
             return rows;
         }
@@ -124,9 +135,14 @@ public:
                 for (int c = 0; c < sqlite3_column_count(s.stmt); ++c) {
                     const unsigned char* t = sqlite3_column_text(s.stmt, c);
                     first_[upper(sqlite3_column_name(s.stmt, c))] = t ? reinterpret_cast<const char*>(t) : "";
+                    if (columns && rows == 1) columns->push_back(upper(sqlite3_column_name(s.stmt, c)));
                 }
-            for (int c = 0; c < sqlite3_column_count(s.stmt); ++c)
-                if (sqlite3_column_text(s.stmt, c)) sink_ += sqlite3_column_bytes(s.stmt, c);
+            if (out) out->emplace_back();
+            for (int c = 0; c < sqlite3_column_count(s.stmt); ++c) {
+                const unsigned char* t = sqlite3_column_text(s.stmt, c);
+                if (t) sink_ += sqlite3_column_bytes(s.stmt, c);
+                if (out) out->back().emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            }
         }
         if (rc != SQLITE_DONE) throw std::runtime_error(name + ": " + sqlite3_errmsg(lite_));
         return rows;

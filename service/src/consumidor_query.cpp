@@ -52,11 +52,11 @@ std::optional<std::string> nextDigitPrefix(std::string digits) {
 // Above every character: texts that start with a prefix sort below prefix + this.
 const std::string kTop = "\xF4\x8F\xBF\xBF";  // U+10FFFF
 
-// The list's statements are planned for the values of each run: a generic
-// plan, which PostgreSQL may take for a statement kept prepared, joins the
-// whole list (docs/consumer-lookup.md).
-platform::db::ParsedStatement perRun(const std::string& text) {
-    return platform::db::parseStatement(text, platform::db::Planning::PerRun);
+// The list's statements are kept prepared, so PostgreSQL may run them with one
+// generic plan for every value: their shapes (candidate keys first, then the
+// list's row by its key) keep that plan on the indexes (docs/consumer-lookup.md).
+platform::db::ParsedStatement listStatement(const std::string& text) {
+    return platform::db::parseStatement(text, platform::db::Planning::Kept);
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ ConsumidorQuery::Plan ConsumidorQuery::narrowPlan(const std::string& text) const
         p.candidates = "NRTELECONS >= :P_Q_DE";
         p.params.push_back(Parameter::text("P_Q_DE", *digits));
         if (auto above = nextDigitPrefix(*digits)) {
-            p.candidates += " AND NRTELECONS < :P_Q_ATE";
+            p.candidatesEnd = "Q_K0 < :P_Q_ATE";
             p.params.push_back(Parameter::text("P_Q_ATE", *above));
         }
         p.order = {"Q.NRTELECONS", "Q.CDCLIENTE", "Q.CDCONSUMIDOR"};
@@ -145,7 +145,8 @@ ConsumidorQuery::Plan ConsumidorQuery::narrowPlan(const std::string& text) const
     } else {
         // The database's own upper case on both sides, so that both agree on every letter.
         const std::string nome = "UPPER(NMCONSUMIDOR)" + c;
-        p.candidates = nome + " >= UPPER(:P_Q_NOME) AND " + nome + " < (UPPER(:P_Q_NOME) || :P_Q_TOPO)";
+        p.candidates = nome + " >= UPPER(:P_Q_NOME)";
+        p.candidatesEnd = "Q_K0" + c + " < (UPPER(:P_Q_NOME) || :P_Q_TOPO)";
         p.params.push_back(Parameter::text("P_Q_NOME", text));
         p.params.push_back(Parameter::text("P_Q_TOPO", kTop));
         p.order = {"UPPER(Q.NMCONSUMIDOR)" + c, "Q.CDCLIENTE", "Q.CDCONSUMIDOR"};
@@ -174,6 +175,37 @@ std::string ConsumidorQuery::restriction() const {
         }
     }
     return out;
+}
+
+// The candidates of a page: the sort keys (or only the consumer's key) of the
+// consumers in `window`, in the plan's order, at most as many as `limit` says.
+// A narrowed range takes its page from the range's start and drops what lies
+// past its end afterwards: the page reads at most its own rows on every plan,
+// where a bounded range may be planned to read the whole range and sort it.
+std::string ConsumidorQuery::pageKeys(const Plan& plan, const std::string& window, const std::string& limit,
+                                      bool consumerKeyOnly) {
+    const std::string where = window.empty() ? "" : " WHERE " + window;
+    if (plan.candidatesEnd.empty() || limit.empty()) {
+        std::string cols = "CDCLIENTE, CDCONSUMIDOR";
+        if (!consumerKeyOnly) {
+            cols.clear();
+            for (const std::string& k : plan.keyOrder) cols += (cols.empty() ? "" : ", ") + k;
+        }
+        return "SELECT " + cols + " FROM CONSUMIDOR" + where + limit;
+    }
+    std::string inner, outer;
+    const size_t n = plan.keyOrder.size();
+    for (size_t i = 0; i < n; ++i) {
+        const std::string alias = "Q_K" + std::to_string(i);
+        inner += (i ? ", " : "") + plan.keyOrder[i] + " AS " + alias;
+        outer += (i ? ", " : "") + alias;
+    }
+    // keyOrder ends with the consumer's key (client, consumer).
+    const std::string cols = consumerKeyOnly ? "Q_K" + std::to_string(n - 2) + " AS CDCLIENTE, Q_K" +
+                                                   std::to_string(n - 1) + " AS CDCONSUMIDOR"
+                                             : outer;
+    return "SELECT " + cols + " FROM (SELECT " + inner + " FROM CONSUMIDOR" + where + limit + ") W WHERE " +
+           plan.candidatesEnd + " ORDER BY " + outer;
 }
 
 std::vector<Parameter> ConsumidorQuery::allParams(const Plan& plan) const {
@@ -215,18 +247,15 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
                 window = window.empty() ? after : window + " AND " + after;
             }
             limit = " ORDER BY " + joined(plan.keyOrder) + " LIMIT " + std::to_string(pageRows);
-            const platform::db::ResultSet keys = connection->query(
-                perRun("SELECT " + joined(plan.keyOrder) + " FROM CONSUMIDOR" +
-                       (window.empty() ? "" : " WHERE " + window) + limit),
-                params);
+            const platform::db::ResultSet keys =
+                connection->query(listStatement(pageKeys(plan, window, limit, false)), params);
             exhausted_ = static_cast<int>(keys.rows.size()) < pageRows;
             if (keys.rows.empty() && active()) break;  // (a list not open yet still needs its fields)
             if (!keys.rows.empty()) lastKey_ = keys.rows.back();
         } else {
             exhausted_ = true;
         }
-        const std::string keys = "SELECT CDCLIENTE, CDCONSUMIDOR FROM CONSUMIDOR" +
-                                 (window.empty() ? "" : " WHERE " + window) + limit;
+        const std::string keys = pageKeys(plan, window, limit, true);
         std::string text;
         if (connection->engine() == platform::db::Engine::PostgreSQL) {
             // The list's statement once per candidate, by its key: left to
@@ -242,7 +271,7 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
         }
         text += " ORDER BY " + joined(plan.order);
         lastStatement_ = {text, params};
-        platform::db::ResultSet rs = connection->query(perRun(text), params);
+        platform::db::ResultSet rs = connection->query(listStatement(text), params);
         // The first rows also give the fields (declared fields keep their labels).
         if (!active()) {
             openedFields_ = rs.fields;

@@ -76,6 +76,10 @@ private:
         bool paged = true;
         std::string where;       // on the list's columns (Q.); empty: none
         std::string candidates;  // on the consumer table's columns; empty: every consumer
+        // The end of a narrowed range, on the first key (Q_K0): applied to a
+        // page of candidates taken from its start, so that the page's plan
+        // never depends on how many consumers the range holds.
+        std::string candidatesEnd;
         std::vector<platform::db::Parameter> params;
         std::vector<std::string> order;     // of the rows, on the list's columns
         std::vector<std::string> keyOrder;  // of the candidates, ending with the consumer key
@@ -88,6 +92,8 @@ private:
     Plan narrowPlan(const std::string& text) const;
 
     std::vector<platform::Row> fetchRows(bool firstPage, int pageRows);
+    static std::string pageKeys(const Plan& plan, const std::string& window, const std::string& limit,
+                                bool consumerKeyOnly);
     // Replaces the rows by the first ones of the plan.
     void start(Plan plan, Mode mode, int firstRows = kFirstPageRows);
     // The rows of the plan, fetched when first looked at.
