@@ -457,7 +457,11 @@ public:
         QWidget* const alvos[] = {rotulos_[2], pedidos_.viewport(), itens_.viewport()};
         for (QWidget* w : alvos) w->installEventFilter(&pinturas);
         pinturas.vistas.clear();
+        const QString nome = rotulos_[2]->text();
         identifica(t);
+        // A label given the text it shows already is not painted again.
+        const size_t esperadas = rotulos_[2]->text() == nome ? 2 : 3;
+        if (esperadas == 2) pinturas.vistas.insert(rotulos_[2]);
         for (int i = 0; i < 50 && pinturas.vistas.size() < 3; ++i) QCoreApplication::processEvents();
         for (QWidget* w : alvos) w->removeEventFilter(&pinturas);
         if (pinturas.vistas.size() < 3) throw std::runtime_error("the direct window did not paint");
@@ -536,7 +540,7 @@ void mede(std::vector<double>& ms, F&& f) {
 
 constexpr int kTelefones = 1000;
 
-enum class Forma { Direta, Servico, ListaInteira, Tela, TelaPintada, TelaNova, DiretaPreparada, TelaPreparada, DiretaPintada };
+enum class Forma { Direta, Servico, ListaInteira, Tela, TelaPintada, TelaNova, DiretaPreparada, TelaPreparada, DiretaPintada, DiretaPintadaNova };
 
 void identificacao(benchmark::State& state, const Banco& b, Forma forma) {
     usa(b);
@@ -571,6 +575,20 @@ void identificacao(benchmark::State& state, const Banco& b, Forma forma) {
             mede(ms, [&] { enterPintado(*t); });
             state.PauseTiming();
             t.reset();
+            state.ResumeTiming();
+        }
+        percentis(state, ms);
+        return;
+    }
+    if (forma == Forma::DiretaPintadaNova) {
+        aquece([&](const std::string& n) { TelaDireta(b, telaDe(b)).identificaPintado(n); });
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto d = std::make_unique<TelaDireta>(b, telaDe(b));
+            state.ResumeTiming();
+            mede(ms, [&] { d->identificaPintado(numeros[i++ % numeros.size()]); });
+            state.PauseTiming();
+            d.reset();
             state.ResumeTiming();
         }
         percentis(state, ms);
@@ -771,6 +789,7 @@ int main(int argc, char** argv) {
         ident("Identify_direct", Forma::Direta, kTelefones);
         ident("Identify_directPrepared", Forma::DiretaPreparada, kTelefones);
         ident("Identify_directPainted", Forma::DiretaPintada, kTelefones);
+        ident("Identify_directPaintedFresh", Forma::DiretaPintadaNova, 200);
         ident("Identify_screen", Forma::Tela, kTelefones);
         ident("Identify_screenPainted", Forma::TelaPintada, kTelefones);
         ident("Identify_screenFresh", Forma::TelaNova, 200);

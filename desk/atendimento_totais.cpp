@@ -72,7 +72,9 @@ void TfrmPedido::CalcTaxaEntrega() {
         host::Mensagem(msgPadrao.Msg("vrTot_Alterado"), "", "N", "N", 3);
     PreencheMovCaixa();
     GravaModoTaxa();
-    update();
+    // The screen is repainted by each control that changed above: the form
+    // draws nothing of its own, and repainting all of it would paint every
+    // control again on every row change.
 }
 
 void TfrmPedido::GravaModoTaxa() {

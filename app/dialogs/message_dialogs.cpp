@@ -35,7 +35,7 @@ bool QtDialogs::showMessage(const std::string& text, int kind, bool defaultYes) 
 
 void QtDialogs::showMethodFailure(const std::string& functionName, const std::string& unitName,
                                   const std::string& detail, const std::string& text) {
-    showFailure(host::failureSentence(functionName),
+    showFailure(host::failureSentence(functionName, text),
                 host::methodFailureDetails(functionName, unitName, detail, text), 3);
 }
 

@@ -77,6 +77,11 @@ std::string failureSentence(const std::string& functionName) {
     return kGeneral;
 }
 
+std::string failureSentence(const std::string& functionName, const std::string& failureText) {
+    const std::string first = failureText.substr(0, failureText.find('\n'));
+    return platform::db::isAttendantSentence(first) ? first : failureSentence(functionName);
+}
+
 std::string methodFailureDetails(const std::string& functionName, const std::string& unitName,
                                  const std::string& detail, const std::string& text) {
     return "Função: " + functionName + "\nUnidade: " + unitName + "\nDetalhe: " + detail +
@@ -86,7 +91,8 @@ std::string methodFailureDetails(const std::string& functionName, const std::str
 FailureTexts failureTexts(const std::exception& error) {
     if (auto* f = dynamic_cast<const EDetailedFailure*>(&error)) return {f->what(), f->details()};
     if (dynamic_cast<const platform::EAbort*>(&error)) return {kCancelled, {}};
-    if (dynamic_cast<const platform::db::EDatabaseError*>(&error)) return {kDatabase, error.what()};
+    if (auto* d = dynamic_cast<const platform::db::EDatabaseError*>(&error))
+        return {d->sentence().empty() ? kDatabase : d->sentence(), error.what()};
     if (dynamic_cast<const platform::EDataSetError*>(&error) ||
         dynamic_cast<const platform::EFilterError*>(&error) ||
         dynamic_cast<const platform::EConvertError*>(&error) ||

@@ -26,7 +26,7 @@ platform::Variant MensagemMetodo(const platform::Variant& result, bool /*a2*/, i
                                  const std::string& detail, const std::string& /*idEsquema*/) {
     if (!result.isText() || result.asString().empty()) return result;
     const std::string failure = result.asString();
-    logFailure(failureSentence(functionName),
+    logFailure(failureSentence(functionName, failure),
                methodFailureDetails(functionName, unitName, detail, failure));
     HostServices* services = hostServices();
     if (services && services->dialogs)

@@ -73,6 +73,13 @@ TEST_F(MensagemTest, TheAttendantReadsASentenceAndTheTechnicalTextIsBehindDetalh
               std::vector<std::string>{"Não foi possível carregar os pedidos do consumidor."});
     EXPECT_EQ(host.details(), std::vector<std::string>{"Função: getPedidos\nUnidade: Cli_Ped04700\n"
                                                        "Detalhe: C1-7-\n\nno such table: VENDAREST"});
+    // A function that failed because the central database is out of reach says so.
+    host.clear();
+    EXPECT_THROW(host::MensagemMetodo(Variant("Não foi possível falar com o banco de dados central.\n"
+                                              "server closed the connection unexpectedly"),
+                                      true, 0, "getPedidos", "Cli_Ped04700", "C1-7-", "002"),
+                 platform::EAbort);
+    EXPECT_EQ(host.messages(), std::vector<std::string>{"Não foi possível falar com o banco de dados central."});
     // The name as any caller spells it; a function not listed gets the general sentence.
     EXPECT_EQ(host::failureSentence("SETGRAVAPEDIDO"), "Não foi possível gravar o pedido.");
     EXPECT_EQ(host::failureSentence("outraFuncao"), "Não foi possível concluir a operação.");
@@ -88,6 +95,12 @@ TEST_F(MensagemTest, CaughtFailuresOfTheDataLayerAreSentencesWithTheirTextAsDeta
         {std::make_exception_ptr(platform::db::EDatabaseError("relation \"X\" does not exist (SELECT 1)")),
          "Ocorreu uma falha no banco de dados; a operação não foi concluída.",
          "relation \"X\" does not exist (SELECT 1)"},
+        // The central database out of reach: its own sentence, not the general one.
+        {std::make_exception_ptr(platform::db::EDatabaseError(platform::db::Failure::Unreachable,
+                                                              "Não foi possível falar com o banco de dados central.",
+                                                              "connection refused")),
+         "Não foi possível falar com o banco de dados central.",
+         "Não foi possível falar com o banco de dados central.\nconnection refused"},
         {std::make_exception_ptr(platform::EConvertError("'a' is not a number")),
          "Ocorreu uma falha nos dados; a operação não foi concluída.", "'a' is not a number"},
         {std::make_exception_ptr(host::EDetailedFailure("O arquivo X está danificado.", "line 3")),

@@ -122,7 +122,7 @@ void ScriptedHost::showMethodFailure(const std::string& functionName, const std:
                                      const std::string& detail, const std::string& text) {
     record("MensagemMetodo",
            {Variant(functionName), Variant(unitName), Variant(detail), Variant(text)});
-    calls.back().sentence = host::failureSentence(functionName);
+    calls.back().sentence = host::failureSentence(functionName, text);
     calls.back().details = host::methodFailureDetails(functionName, unitName, detail, text);
 }
 

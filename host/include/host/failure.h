@@ -23,6 +23,10 @@ class EDetailedFailure : public std::runtime_error {
 // screen passes it to MensagemMetodo ("getPedidos": "Não foi possível carregar
 // os pedidos do consumidor."); a function not listed gets a general sentence.
 std::string failureSentence(const std::string& functionName);
+// The sentence for a function that failed with `failureText`: the database's
+// own sentence when the text starts with one (the central database
+// unreachable, say), which tells the attendant more than the function's.
+std::string failureSentence(const std::string& functionName, const std::string& failureText);
 
 // The detail of a MensagemMetodo failure: function, unit, detail text and the
 // failure text the data service gave.

@@ -13,6 +13,13 @@
 
 namespace platform::db {
 
+bool isAttendantSentence(const std::string& line) {
+    for (const char* s : {sentences::kServerUnreachable, sentences::kServerSlow, sentences::kCommitUnknown,
+                          sentences::kFileUnavailable, sentences::kFileGone, sentences::kFileBusy})
+        if (line == s) return true;
+    return false;
+}
+
 EDatabaseError::EDatabaseError(const std::string& message, std::string sqlState, int nativeCode)
     : std::runtime_error(message),
       sqlState_(std::move(sqlState)),

@@ -33,6 +33,12 @@ enum class Failure {
 // A failure the attendant must understand (Unreachable, TimedOut) has a short
 // Portuguese sentence: what() is the sentence, a line break, then the
 // technical detail (for "Detalhes" and the log).
+// True when `line` is one of the sentences this layer gives the attendant for a
+// failure that is not the statement's own (the central database unreachable,
+// too slow, the file gone...): a caller that gets a failure as text shows that
+// sentence rather than its own.
+bool isAttendantSentence(const std::string& line);
+
 class EDatabaseError : public std::runtime_error {
 public:
     EDatabaseError(const std::string& message, std::string sqlState = {}, int nativeCode = 0);
