@@ -400,12 +400,12 @@ public:
 };
 
 // The fastest direct way to what an Enter shows: the same reads prepared once
-// (LeituraDireta's statements), the consumer's fields in plain labels and the
+// (LeituraDireta's statements, on a connection kept for every window), the consumer's fields in plain labels and the
 // orders and the newest order's items in plain table views with the desk's
 // columns and widths, in a window of the desk's size; nothing formatted.
 class TelaDireta {
 public:
-    TelaDireta(const Banco& b, desk::TfrmPedido& modelo) : leitura_(b) {
+    TelaDireta(LeituraDireta& leitura, desk::TfrmPedido& modelo) : leitura_(leitura) {
         auto* grade = new QGridLayout;
         for (size_t k = 0; k < std::size(kCamposConsumidor); ++k) {
             auto* l = new QLabel;
@@ -502,7 +502,7 @@ private:
         return out;
     }
 
-    LeituraDireta leitura_;
+    LeituraDireta& leitura_;
     QWidget janela_;
     std::vector<QLabel*> rotulos_;
     QTableView pedidos_, itens_;
@@ -581,10 +581,11 @@ void identificacao(benchmark::State& state, const Banco& b, Forma forma) {
         return;
     }
     if (forma == Forma::DiretaPintadaNova) {
-        aquece([&](const std::string& n) { TelaDireta(b, telaDe(b)).identificaPintado(n); });
+        LeituraDireta leitura(b);
+        aquece([&](const std::string& n) { TelaDireta(leitura, telaDe(b)).identificaPintado(n); });
         for (auto _ : state) {
             state.PauseTiming();
-            auto d = std::make_unique<TelaDireta>(b, telaDe(b));
+            auto d = std::make_unique<TelaDireta>(leitura, telaDe(b));
             state.ResumeTiming();
             mede(ms, [&] { d->identificaPintado(numeros[i++ % numeros.size()]); });
             state.PauseTiming();
@@ -595,7 +596,8 @@ void identificacao(benchmark::State& state, const Banco& b, Forma forma) {
         return;
     }
     if (forma == Forma::DiretaPintada) {
-        TelaDireta d(b, telaDe(b));
+        LeituraDireta leitura(b);
+        TelaDireta d(leitura, telaDe(b));
         aquece([&](const std::string& n) { d.identificaPintado(n); });
         for (auto _ : state) {
             const std::string& t = numeros[i++ % numeros.size()];

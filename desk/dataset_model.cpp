@@ -135,8 +135,8 @@ void DataSetModel::syncView() {
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
-    QStyledItemDelegate::paint(painter, option, index);
-    if (drawColumnCell) drawColumnCell(painter, option, index);
+    if (!drawColumnCell || !drawColumnCell(painter, option, index))
+        QStyledItemDelegate::paint(painter, option, index);
 }
 
 }  // namespace desk

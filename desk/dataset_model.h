@@ -77,13 +77,15 @@ class DataSetModel : public QAbstractTableModel {
     bool syncing_ = false;
 };
 
-// Cell drawing: the view's own drawing first, then the hook, which may draw
-// the cell again (status colours, right-aligned values, focus rectangle).
+// Cell drawing: the hook draws the whole cell (status colours, right-aligned
+// values, focus rectangle) and answers true, or draws nothing and answers
+// false, and then the view's own drawing shows the cell. A cell the hook draws
+// is not drawn twice.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
   public:
     using DrawHook =
-        std::function<void(QPainter*, const QStyleOptionViewItem&, const QModelIndex&)>;
+        std::function<bool(QPainter*, const QStyleOptionViewItem&, const QModelIndex&)>;
     explicit GridDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
     DrawHook drawColumnCell;
 

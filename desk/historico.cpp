@@ -224,9 +224,9 @@ TfrmPedido::CellPaint TfrmPedido::celulaHistoricoItens(const QModelIndex& index,
     return c;
 }
 
-void TfrmPedido::desenhaCelula(QPainter* painter, const QStyleOptionViewItem& option,
+bool TfrmPedido::desenhaCelula(QPainter* painter, const QStyleOptionViewItem& option,
                                const CellPaint& celula) {
-    if (!celula.draw) return;
+    if (!celula.draw) return false;
     const bool selecionada = option.state & QStyle::State_Selected;
     painter->save();
     painter->setClipRect(option.rect);
@@ -249,17 +249,18 @@ void TfrmPedido::desenhaCelula(QPainter* painter, const QStyleOptionViewItem& op
         estilo->drawPrimitive(QStyle::PE_FrameFocusRect, &foco, painter, w);
     }
     painter->restore();
+    return true;
 }
 
-void TfrmPedido::dbgHistoricoDrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
+bool TfrmPedido::dbgHistoricoDrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
                                             const QModelIndex& index) {
-    desenhaCelula(painter, option, celulaHistorico(index, option));
+    return desenhaCelula(painter, option, celulaHistorico(index, option));
 }
 
-void TfrmPedido::dbgHistoricoItensDrawColumnCell(QPainter* painter,
+bool TfrmPedido::dbgHistoricoItensDrawColumnCell(QPainter* painter,
                                                  const QStyleOptionViewItem& option,
                                                  const QModelIndex& index) {
-    desenhaCelula(painter, option, celulaHistoricoItens(index, option));
+    return desenhaCelula(painter, option, celulaHistoricoItens(index, option));
 }
 
 void TfrmPedido::dbgHistoricoColEnter() { FGridAtivo = 1; }

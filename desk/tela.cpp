@@ -545,13 +545,13 @@ void TfrmPedido::connectHandlers() {
 
     // Cell drawing: the order grid's behaviour also draws the payment grid.
     auto desenhoHistorico = [this](QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) {
-        dbgHistoricoDrawColumnCell(p, o, i);
+        return dbgHistoricoDrawColumnCell(p, o, i);
     };
     dbgHistoricoDesenho->drawColumnCell = desenhoHistorico;
     dbgRecebeDesenho->drawColumnCell = desenhoHistorico;
     dbgHistoricoItensDesenho->drawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& o,
                                                       const QModelIndex& i) {
-        dbgHistoricoItensDrawColumnCell(p, o, i);
+        return dbgHistoricoItensDrawColumnCell(p, o, i);
     };
 
     // Data-set events. They run inside the command that moved the data set,

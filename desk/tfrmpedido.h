@@ -305,9 +305,9 @@ class TfrmPedido : public QDialog {
     void dtsHistItemVendasDataChange();
     void dbgHistoricoColEnter();
     void dbgHistoricoItensColEnter();
-    void dbgHistoricoDrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
+    bool dbgHistoricoDrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
                                     const QModelIndex& index);
-    void dbgHistoricoItensDrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
+    bool dbgHistoricoItensDrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
                                          const QModelIndex& index);
     virtual void dxfRolaCimaClick();
     virtual void dxfRolaBaixoClick();
@@ -328,7 +328,7 @@ class TfrmPedido : public QDialog {
     CellPaint celulaHistorico(const QModelIndex& index, const QStyleOptionViewItem& option) const;
     CellPaint celulaHistoricoItens(const QModelIndex& index,
                                        const QStyleOptionViewItem& option) const;
-    static void desenhaCelula(QPainter* painter, const QStyleOptionViewItem& option,
+    static bool desenhaCelula(QPainter* painter, const QStyleOptionViewItem& option,
                               const CellPaint& celula);
 
     // ======================================================================

@@ -2,6 +2,8 @@
 // buttons, the cell drawing and the full history screen.
 #include <gtest/gtest.h>
 
+#include <QStyledItemDelegate>
+
 #include <QFontMetrics>
 #include <algorithm>
 #include <QStyleOptionViewItem>
@@ -131,10 +133,28 @@ TEST_P(HistoricoTest, CellsDrawValuesRightAlignedAndItemsInStatusColours) {
     EXPECT_EQ(cancelado.colour, QColor(255, 0, 0));
     EXPECT_EQ(cancelado.left, 2);
 
-    // Drawing the whole grid runs every cell through the hooks.
-    QImage imagem(t.dbgHistoricoItens->size(), QImage::Format_ARGB32);
-    t.dbgHistoricoItens->render(&imagem);
-    t.dbgHistorico->render(&imagem);
+    // A cell the hook draws is drawn once: the grids look as they would with
+    // the view's own drawing under the hook's.
+    t.dbgHistorico->setCurrentIndex(valor);  // a focused cell among them
+    for (auto [grade, desenho] : {std::pair{t.dbgHistorico, t.dbgHistoricoDesenho},
+                                  std::pair{t.dbgHistoricoItens, t.dbgHistoricoItensDesenho}}) {
+        auto imagem = [&, grade = grade] {
+            QImage i(grade->viewport()->size(), QImage::Format_ARGB32);
+            i.fill(Qt::black);
+            grade->viewport()->render(&i);
+            return i;
+        };
+        const QImage uma = imagem();
+        const desk::GridDelegate::DrawHook gancho = desenho->drawColumnCell;
+        QStyledItemDelegate padrao;
+        desenho->drawColumnCell = [&](QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) {
+            padrao.paint(p, o, i);
+            return gancho(p, o, i);
+        };
+        const QImage duas = imagem();
+        desenho->drawColumnCell = gancho;
+        EXPECT_EQ(uma, duas) << grade->objectName().toStdString();
+    }
 }
 
 TEST_P(HistoricoTest, PaymentListShowsTheReceivedFormsAndTheChange) {
