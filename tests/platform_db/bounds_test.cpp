@@ -114,6 +114,29 @@ TEST_P(BoundsTest, AFileReplacedUnderTheProgramIsNoticedAndTheNewFileIsUsed) {
     EXPECT_EQ(rows(), 1);
 }
 
+// The host opens the connection before each use: open() refuses an idle link
+// whose file went away as any call does, and then takes the file at the path.
+TEST_P(BoundsTest, AFileReplacedUnderTheProgramIsRefusedAtOpenAsAtAnyCall) {
+    if (!isSQLite()) GTEST_SKIP() << "a file of the SQLite engine";
+    const std::string copy = tempDir() + "/copy.db";
+    {
+        auto c = connect();
+        c->execute("VACUUM INTO '" + copy + "'");
+    }
+    db().execute("INSERT INTO T (A) VALUES (2)");
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path() + suffix);
+    std::filesystem::rename(copy, path());
+
+    const EDatabaseError e = failureOf([&] { db().open(); });
+    EXPECT_EQ(e.failure(), Failure::Unreachable) << e.what();
+    EXPECT_EQ(e.sentence(),
+              "O arquivo do banco de dados foi apagado ou trocado com o programa aberto; nada foi "
+              "gravado.")
+        << e.what();
+    db().open();
+    EXPECT_EQ(rows(), 1);
+}
+
 TEST_P(BoundsTest, ValuesTheEnginesReadDifferentlyNeverReachThem) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

@@ -342,15 +342,13 @@ Connection::~Connection() {
 }
 
 void Connection::open() {
-    if (link_ == Link::Open) {
-        if (driver_->inTransaction() || !driver_->linkLost(true)) return;
-        lostDetail_ = name + ": the link was found broken at open";
-        drop(Link::Lost);
-    }
-    if (link_ == Link::LostInTransaction) throw lostTransaction();
     // Only a first open may create a database: a lost link is never made
-    // again on a new, empty file.
-    connect(createIfMissing && link_ == Link::Closed, callDeadline());
+    // again on a new, empty file. Otherwise open() looks at the link as any
+    // call does, refusing an idle file that went away.
+    if (link_ == Link::Closed)
+        connect(createIfMissing, callDeadline());
+    else
+        live(callDeadline());
 }
 
 Clock::time_point Connection::callDeadline() const {

@@ -225,7 +225,8 @@ public:
     bool createIfMissing = false;
 
     // Connects; when connected already, only a link found broken is made
-    // again. After a lost link (server restarted, no answer) the next call
+    // again (a database file found gone is refused first, as at any call).
+    // After a lost link (server restarted, no answer) the next call
     // connects again by itself, running beforeConnect and afterConnect, at
     // most once per call. Work inside a transaction whose link broke is never
     // redone: every call fails until the transaction is rolled back.
