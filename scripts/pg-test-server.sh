@@ -27,16 +27,18 @@ server_options() {
   echo "-k $dir -c listen_addresses='' -c max_connections=200 -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
 }
 
-# The postmaster and every process it started.
+start_server() {
+  as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+    -o "$(server_options)" start >/dev/null \
+    || { cat "$dir/server.log" >&2; exit 1; }
+}
+
+# The postmaster first, then every process it started.
 server_pids() {
   local main
   main=$(head -n 1 "$dir/data/postmaster.pid")
   echo "$main"
-  local status
-  for status in /proc/[0-9]*/status; do
-    awk -v main="$main" '$1 == "PPid:" && $2 == main { split(FILENAME, p, "/"); print p[3] }' \
-      "$status" 2>/dev/null || true
-  done
+  pgrep -P "$main" || true
 }
 
 case "$cmd" in
@@ -54,9 +56,7 @@ case "$cmd" in
 local all postgres trust
 local all all scram-sha-256
 HBA
-    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "$(server_options)" start >/dev/null \
-      || { cat "$dir/server.log" >&2; exit 1; }
+    start_server
     as_owner "$bindir/createdb" -h "$dir" -U postgres desk_test
     echo "postgresql:///desk_test?host=$dir&user=postgres"
     ;;
@@ -70,9 +70,7 @@ HBA
     as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w -t 60 stop >/dev/null
     ;;
   resume)
-    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "$(server_options)" start >/dev/null \
-      || { cat "$dir/server.log" >&2; exit 1; }
+    start_server
     ;;
   freeze)
     # The postmaster first, so that it starts nothing new meanwhile.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -95,6 +96,21 @@ std::map<std::string, std::string> readSettings(const fs::path& file) {
     return values;
 }
 
+// The settings file and its values; none when no path was given and the
+// usual file does not exist.
+struct SettingsFile {
+    fs::path path;
+    std::optional<std::map<std::string, std::string>> values;
+};
+
+SettingsFile findSettings() {
+    bool explicitPath = false;
+    SettingsFile s{settingsFilePath(explicitPath), std::nullopt};
+    std::error_code ec;
+    if (explicitPath || fs::exists(s.path, ec)) s.values = readSettings(s.path);
+    return s;
+}
+
 std::string percentEncode(const std::string& s) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
@@ -130,22 +146,20 @@ ConnectionSettings ResolveConnectionSettings(const std::string& name) {
         std::string env = envValue("DESK_DB_URL");
         if (!env.empty()) return {env, "DESK_DB_URL"};
     }
-    bool explicitPath = false;
-    fs::path file = settingsFilePath(explicitPath);
-    std::error_code ec;
-    if (explicitPath || fs::exists(file, ec)) {
-        auto values = readSettings(file);
+    const SettingsFile file = findSettings();
+    if (file.values) {
+        const auto& values = *file.values;
         auto url = values.find(prefix + "url");
         if (url != values.end() && !url->second.empty()) {
             auto pw = values.find(prefix + "password");
             return {withPassword(url->second, pw == values.end() ? "" : pw->second),
-                    file.string()};
+                    file.path.string()};
         }
         if (!name.empty())
-            throw std::runtime_error("the settings file " + file.string() +
+            throw std::runtime_error("the settings file " + file.path.string() +
                                      " names no connection '" + name + "' (key " + prefix + "url)");
     } else if (!name.empty()) {
-        throw std::runtime_error("no settings file (" + file.string() +
+        throw std::runtime_error("no settings file (" + file.path.string() +
                                  ") names the connection '" + name + "'");
     }
     return {"sqlite:" + defaultDatabasePath().string(), "default"};
@@ -165,7 +179,7 @@ std::string _GetStringConexQor(const std::string& name) {
 }
 
 std::chrono::milliseconds ConnectionTimeout(const std::string& name) {
-    constexpr std::chrono::milliseconds kDefault{15000};
+    constexpr std::chrono::milliseconds kDefault = Connection::kDefaultTimeout;
     auto read = [](const std::string& text, const std::string& where) {
         char* end = nullptr;
         const double seconds = std::strtod(text.c_str(), &end);
@@ -178,14 +192,12 @@ std::chrono::milliseconds ConnectionTimeout(const std::string& name) {
         const std::string env = envValue("DESK_DB_TIMEOUT");
         if (!env.empty()) return read(env, "DESK_DB_TIMEOUT");
     }
-    bool explicitPath = false;
-    const fs::path file = settingsFilePath(explicitPath);
-    std::error_code ec;
-    if (!explicitPath && !fs::exists(file, ec)) return kDefault;
-    const auto values = readSettings(file);
+    const SettingsFile file = findSettings();
+    if (!file.values) return kDefault;
     const std::string key = (name.empty() ? "" : lowerAscii(name) + ".") + "timeout";
-    auto it = values.find(key);
-    return it == values.end() ? kDefault : read(it->second, "settings file " + file.string());
+    auto it = file.values->find(key);
+    return it == file.values->end() ? kDefault
+                                    : read(it->second, "settings file " + file.path.string());
 }
 
 std::string UsedDatabaseOf(const std::string& connectionString) {

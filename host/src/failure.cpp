@@ -1,12 +1,12 @@
 #include "host/failure.h"
 
-#include <cctype>
 #include <iostream>
 
 #include "host/services.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/filter.h"
 #include "platform/data/packetfile.h"
+#include "platform/data/utf8.h"
 #include "platform/data/variant.h"
 #include "platform/db/database.h"
 
@@ -61,19 +61,11 @@ constexpr const char* kGeneral = "Não foi possível concluir a operação.";
 constexpr const char* kDatabase = "Ocorreu uma falha no banco de dados; a operação não foi concluída.";
 constexpr const char* kData = "Ocorreu uma falha nos dados; a operação não foi concluída.";
 
-bool sameName(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && !b[i];
-}
-
 }  // namespace
 
 std::string failureSentence(const std::string& functionName) {
     for (const Sentence& s : kSentences)
-        if (sameName(functionName, s.function)) return s.text;
+        if (platform::utf8::equalsIgnoreCase(functionName, s.function)) return s.text;
     return kGeneral;
 }
 

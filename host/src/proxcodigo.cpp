@@ -123,13 +123,12 @@ std::string ReservedNumbers::next(platform::db::Connection& connection, const ch
                                   const std::string& filial) {
     requireText(filial, "branch", contador);
     Block& b = blocks_[{contador, filial}];
+    TdtmQorProxCodigo numeracao(connection);
     if (b.next > b.last) {
-        TdtmQorProxCodigo numeracao(connection);
         const int64_t first = numeracao.draw(contador, filial, "", kBlock);
         numeracao.format(first, kBlock, 10, contador, filial, "");  // fails when they are used up
         b = {first, first + kBlock - 1};
     }
-    TdtmQorProxCodigo numeracao(connection);
     return numeracao.format(b.next++, 1, 10, contador, filial, "");
 }
 

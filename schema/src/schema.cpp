@@ -250,7 +250,7 @@ void createHostTables(Connection& connection) {
     Transaction tx(connection);
     for (const std::string* part : toRun) connection.execute(*part);
     if (capture) connection.execute(host.capture);
-    for (const std::string& st : indexesOf(hostScript(connection.engine()))) connection.execute(st);
+    for (const std::string& st : indexesOf(host.indexSection)) connection.execute(st);
     tx.commit();
 }
 

@@ -30,7 +30,7 @@ class IDialogs {
     virtual bool showMessage(const std::string& text, int kind, bool defaultYes) = 0;
     // A data-service failure: the failure text with the function, the unit and
     // the detail (the call's arguments) it came from.
-    // The attendant is shown failureSentence(functionName) (host/failure.h),
+    // The attendant is shown failureSentence(functionName, text) (host/failure.h),
     // with methodFailureDetails(...) behind "Detalhes".
     virtual void showMethodFailure(const std::string& functionName, const std::string& unitName,
                                    const std::string& detail, const std::string& text) = 0;

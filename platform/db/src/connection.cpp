@@ -14,8 +14,7 @@
 namespace platform::db {
 
 bool isAttendantSentence(const std::string& line) {
-    for (const char* s : {sentences::kServerUnreachable, sentences::kServerSlow, sentences::kCommitUnknown,
-                          sentences::kFileUnavailable, sentences::kFileGone, sentences::kFileBusy})
+    for (const char* s : sentences::kAll)
         if (line == s) return true;
     return false;
 }

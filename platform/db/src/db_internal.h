@@ -21,6 +21,8 @@ inline constexpr const char* kFileGone =
     "O arquivo do banco de dados foi apagado ou trocado com o programa aberto; nada foi gravado.";
 inline constexpr const char* kFileBusy =
     "O banco de dados está ocupado com outra gravação; tente de novo.";
+inline constexpr const char* kAll[] = {kServerUnreachable, kServerSlow, kCommitUnknown,
+                                       kFileUnavailable,   kFileGone,   kFileBusy};
 }  // namespace sentences
 
 // Parameter and procedure names compare without regard to ASCII case.

@@ -514,11 +514,6 @@ void writeRowsPostgres(Connection& connection, int64_t consumers, int64_t orders
     tabs.flush();
     items.flush();
     counters.flush();
-    cons.flush();
-    heads.flush();
-    tabs.flush();
-    items.flush();
-    counters.flush();
 }
 
 }  // namespace

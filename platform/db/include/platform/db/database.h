@@ -219,7 +219,8 @@ public:
     // The longest any one call may take, connecting included: PostgreSQL
     // gives up on a server that does not answer by then, SQLite on a lock
     // held that long. 0: no bound (loads and tools).
-    std::chrono::milliseconds timeout{15000};
+    static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
+    std::chrono::milliseconds timeout{kDefaultTimeout};
     // SQLite: open() creates the file when it does not exist. Otherwise a
     // missing file is an error and never silently a new, empty database.
     bool createIfMissing = false;
