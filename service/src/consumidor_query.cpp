@@ -61,6 +61,11 @@ platform::db::ParsedStatement listStatement(const std::string& text) {
 
 }  // namespace
 
+bool failedOpenLeavesEmpty(const std::exception& e) {
+    const auto* db = dynamic_cast<const platform::db::EDatabaseError*>(&e);
+    return !db || db->failure() == platform::db::Failure::Statement;
+}
+
 ConsumidorQuery::ConsumidorQuery(platform::db::Connection* connection) : Query(connection) {}
 
 std::string ConsumidorQuery::collate() const {
@@ -291,9 +296,9 @@ void ConsumidorQuery::start(Plan plan, Mode mode, int firstRows) {
         mode_ = mode;
         replaceRows(std::move(rows));
         openDeferred_ = false;
-    } catch (...) {
+    } catch (const std::exception& e) {
         plan_ = std::move(old);
-        if (!openDeferred_) throw;
+        if (!openDeferred_ || !failedOpenLeavesEmpty(e)) throw;
         // The first statement of a deferred open failed: that is the open's
         // failure, and the list is left as the data service leaves a list whose
         // open failed, open and empty.
@@ -301,6 +306,9 @@ void ConsumidorQuery::start(Plan plan, Mode mode, int firstRows) {
         mode_ = Mode::Closed;
         exhausted_ = true;
         replaceRows({});
+    } catch (...) {
+        plan_ = std::move(old);
+        throw;
     }
 }
 
@@ -331,8 +339,9 @@ void ConsumidorQuery::open() {
     const bool wasFiltered = filtered();
     ClientDataSet::setFiltered(false);
     // Reopened with the filter on (each identification reopens the list): the
-    // filtered rows at once, read with the fields of the last open of the same
-    // statement. An open always runs the statement, so that it fails here.
+    // filtered rows, on the fields of the last open of the same statement, are
+    // read only when looked at or refiltered, and a failure shows there (see
+    // start()). Any other open runs the statement, so that it fails here.
     std::optional<Plan> plan;
     if (wasFiltered && lastSql_ == sql() && !lastFields_.empty() && !openedFields_.empty()) {
         try {
