@@ -49,6 +49,13 @@ std::optional<std::string> nextDigitPrefix(std::string digits) {
     return digits;
 }
 
+// The items separated by commas, as a column or key list.
+std::string joined(const std::vector<std::string>& v) {
+    std::string out;
+    for (const std::string& s : v) out += (out.empty() ? "" : ", ") + s;
+    return out;
+}
+
 // Above every character: texts that start with a prefix sort below prefix + this.
 const std::string kTop = "\xF4\x8F\xBF\xBF";  // U+10FFFF
 
@@ -190,27 +197,25 @@ std::string ConsumidorQuery::restriction() const {
 std::string ConsumidorQuery::pageKeys(const Plan& plan, const std::string& window, const std::string& limit,
                                       bool consumerKeyOnly) {
     const std::string where = window.empty() ? "" : " WHERE " + window;
-    if (plan.candidatesEnd.empty() || limit.empty()) {
-        std::string cols = "CDCLIENTE, CDCONSUMIDOR";
-        if (!consumerKeyOnly) {
-            cols.clear();
-            for (const std::string& k : plan.keyOrder) cols += (cols.empty() ? "" : ", ") + k;
-        }
+    // Only paged plans have an end, and their pages always have a limit.
+    if (plan.candidatesEnd.empty()) {
+        const std::string cols =
+            consumerKeyOnly ? "CDCLIENTE, CDCONSUMIDOR" : joined(plan.keyOrder);
         return "SELECT " + cols + " FROM CONSUMIDOR" + where + limit;
     }
-    std::string inner, outer;
-    const size_t n = plan.keyOrder.size();
-    for (size_t i = 0; i < n; ++i) {
+    std::vector<std::string> inner, outer;
+    for (size_t i = 0; i < plan.keyOrder.size(); ++i) {
         const std::string alias = "Q_K" + std::to_string(i);
-        inner += (i ? ", " : "") + plan.keyOrder[i] + " AS " + alias;
-        outer += (i ? ", " : "") + alias;
+        inner.push_back(plan.keyOrder[i] + " AS " + alias);
+        outer.push_back(alias);
     }
     // keyOrder ends with the consumer's key (client, consumer).
-    const std::string cols = consumerKeyOnly ? "Q_K" + std::to_string(n - 2) + " AS CDCLIENTE, Q_K" +
-                                                   std::to_string(n - 1) + " AS CDCONSUMIDOR"
-                                             : outer;
-    return "SELECT " + cols + " FROM (SELECT " + inner + " FROM CONSUMIDOR" + where + limit + ") W WHERE " +
-           plan.candidatesEnd + " ORDER BY " + outer;
+    const size_t n = outer.size();
+    const std::string cols =
+        consumerKeyOnly ? outer[n - 2] + " AS CDCLIENTE, " + outer[n - 1] + " AS CDCONSUMIDOR"
+                        : joined(outer);
+    return "SELECT " + cols + " FROM (SELECT " + joined(inner) + " FROM CONSUMIDOR" + where +
+           limit + ") W WHERE " + plan.candidatesEnd + " ORDER BY " + joined(outer);
 }
 
 std::vector<Parameter> ConsumidorQuery::allParams(const Plan& plan) const {
@@ -223,11 +228,6 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
     if (!connection) throw platform::db::EDatabaseError("Query '" + name + "' has no connection");
     if (firstPage) lastKey_.clear();
     const Plan& plan = plan_;
-    auto joined = [](const std::vector<std::string>& v) {
-        std::string out;
-        for (const std::string& s : v) out += (out.empty() ? "" : ", ") + s;
-        return out;
-    };
     std::string candidates = plan.candidates;
     const std::string own = restriction();
     if (!own.empty()) candidates = candidates.empty() ? own : candidates + " AND " + own;

@@ -86,7 +86,7 @@ private:
         std::string candidates;  // on the consumer table's columns; empty: every consumer
         // The end of a narrowed range, on the first key (Q_K0): applied to a
         // page of candidates taken from its start, so that the page's plan
-        // never depends on how many consumers the range holds.
+        // never depends on how many consumers the range holds (paged plans only).
         std::string candidatesEnd;
         std::vector<platform::db::Parameter> params;
         std::vector<std::string> order;     // of the rows, on the list's columns
