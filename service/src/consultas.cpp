@@ -509,10 +509,8 @@ Query* listaConsumidores(Query& q, const std::vector<Coluna>& campos, const std:
                          Parameter::text("P_CDCONSUMIDOR", consumidor),
                          Parameter::text("P_CDCLIENTE", cliente)});
         q.first();
-    } catch (const platform::db::EDatabaseError& e) {
-        if (e.failure() != platform::db::Failure::Statement) throw;
-        listaVazia(q, campos);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (!service::failedOpenLeavesEmpty(e)) throw;
         listaVazia(q, campos);
     }
     return &q;

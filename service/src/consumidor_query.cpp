@@ -49,6 +49,13 @@ std::optional<std::string> nextDigitPrefix(std::string digits) {
     return digits;
 }
 
+// The items separated by commas, as a column or key list.
+std::string joined(const std::vector<std::string>& v) {
+    std::string out;
+    for (const std::string& s : v) out += (out.empty() ? "" : ", ") + s;
+    return out;
+}
+
 // Above every character: texts that start with a prefix sort below prefix + this.
 const std::string kTop = "\xF4\x8F\xBF\xBF";  // U+10FFFF
 
@@ -60,6 +67,11 @@ platform::db::ParsedStatement listStatement(const std::string& text) {
 }
 
 }  // namespace
+
+bool failedOpenLeavesEmpty(const std::exception& e) {
+    const auto* db = dynamic_cast<const platform::db::EDatabaseError*>(&e);
+    return !db || db->failure() == platform::db::Failure::Statement;
+}
 
 ConsumidorQuery::ConsumidorQuery(platform::db::Connection* connection) : Query(connection) {}
 
@@ -185,27 +197,25 @@ std::string ConsumidorQuery::restriction() const {
 std::string ConsumidorQuery::pageKeys(const Plan& plan, const std::string& window, const std::string& limit,
                                       bool consumerKeyOnly) {
     const std::string where = window.empty() ? "" : " WHERE " + window;
-    if (plan.candidatesEnd.empty() || limit.empty()) {
-        std::string cols = "CDCLIENTE, CDCONSUMIDOR";
-        if (!consumerKeyOnly) {
-            cols.clear();
-            for (const std::string& k : plan.keyOrder) cols += (cols.empty() ? "" : ", ") + k;
-        }
+    // Only paged plans have an end, and their pages always have a limit.
+    if (plan.candidatesEnd.empty()) {
+        const std::string cols =
+            consumerKeyOnly ? "CDCLIENTE, CDCONSUMIDOR" : joined(plan.keyOrder);
         return "SELECT " + cols + " FROM CONSUMIDOR" + where + limit;
     }
-    std::string inner, outer;
-    const size_t n = plan.keyOrder.size();
-    for (size_t i = 0; i < n; ++i) {
+    std::vector<std::string> inner, outer;
+    for (size_t i = 0; i < plan.keyOrder.size(); ++i) {
         const std::string alias = "Q_K" + std::to_string(i);
-        inner += (i ? ", " : "") + plan.keyOrder[i] + " AS " + alias;
-        outer += (i ? ", " : "") + alias;
+        inner.push_back(plan.keyOrder[i] + " AS " + alias);
+        outer.push_back(alias);
     }
     // keyOrder ends with the consumer's key (client, consumer).
-    const std::string cols = consumerKeyOnly ? "Q_K" + std::to_string(n - 2) + " AS CDCLIENTE, Q_K" +
-                                                   std::to_string(n - 1) + " AS CDCONSUMIDOR"
-                                             : outer;
-    return "SELECT " + cols + " FROM (SELECT " + inner + " FROM CONSUMIDOR" + where + limit + ") W WHERE " +
-           plan.candidatesEnd + " ORDER BY " + outer;
+    const size_t n = outer.size();
+    const std::string cols =
+        consumerKeyOnly ? outer[n - 2] + " AS CDCLIENTE, " + outer[n - 1] + " AS CDCONSUMIDOR"
+                        : joined(outer);
+    return "SELECT " + cols + " FROM (SELECT " + joined(inner) + " FROM CONSUMIDOR" + where +
+           limit + ") W WHERE " + plan.candidatesEnd + " ORDER BY " + joined(outer);
 }
 
 std::vector<Parameter> ConsumidorQuery::allParams(const Plan& plan) const {
@@ -218,11 +228,6 @@ std::vector<Row> ConsumidorQuery::fetchRows(bool firstPage, int pageRows) {
     if (!connection) throw platform::db::EDatabaseError("Query '" + name + "' has no connection");
     if (firstPage) lastKey_.clear();
     const Plan& plan = plan_;
-    auto joined = [](const std::vector<std::string>& v) {
-        std::string out;
-        for (const std::string& s : v) out += (out.empty() ? "" : ", ") + s;
-        return out;
-    };
     std::string candidates = plan.candidates;
     const std::string own = restriction();
     if (!own.empty()) candidates = candidates.empty() ? own : candidates + " AND " + own;
@@ -291,9 +296,9 @@ void ConsumidorQuery::start(Plan plan, Mode mode, int firstRows) {
         mode_ = mode;
         replaceRows(std::move(rows));
         openDeferred_ = false;
-    } catch (...) {
+    } catch (const std::exception& e) {
         plan_ = std::move(old);
-        if (!openDeferred_) throw;
+        if (!openDeferred_ || !failedOpenLeavesEmpty(e)) throw;
         // The first statement of a deferred open failed: that is the open's
         // failure, and the list is left as the data service leaves a list whose
         // open failed, open and empty.
@@ -301,6 +306,9 @@ void ConsumidorQuery::start(Plan plan, Mode mode, int firstRows) {
         mode_ = Mode::Closed;
         exhausted_ = true;
         replaceRows({});
+    } catch (...) {
+        plan_ = std::move(old);
+        throw;
     }
 }
 
@@ -331,8 +339,9 @@ void ConsumidorQuery::open() {
     const bool wasFiltered = filtered();
     ClientDataSet::setFiltered(false);
     // Reopened with the filter on (each identification reopens the list): the
-    // filtered rows at once, read with the fields of the last open of the same
-    // statement. An open always runs the statement, so that it fails here.
+    // filtered rows, on the fields of the last open of the same statement, are
+    // read only when looked at or refiltered, and a failure shows there (see
+    // start()). Any other open runs the statement, so that it fails here.
     std::optional<Plan> plan;
     if (wasFiltered && lastSql_ == sql() && !lastFields_.empty() && !openedFields_.empty()) {
         try {

@@ -13,7 +13,6 @@ namespace service::door {
 namespace {
 
 using platform::DataPacket;
-using platform::VarType;
 
 // The money columns hold NUMERIC(18,4): what a name of no column is held to.
 constexpr double kMoneyMagnitude = 1e14;
@@ -31,19 +30,33 @@ double magnitudeOf(const std::string& column) {
     return limit && limit->magnitude > 0 ? limit->magnitude : kMoneyMagnitude;
 }
 
-std::optional<std::string> textProblem(const std::string& name, const std::string& value) {
-    if (value.find('\0') != std::string::npos) return name + " tem um caractere nulo";
-    if (!platform::utf8::isValid(value)) return name + " não é um texto UTF-8 válido";
+// What is wrong with a value, worded to follow its name.
+std::optional<std::string> textFault(const std::string& value) {
+    if (value.find('\0') != std::string::npos) return "tem um caractere nulo";
+    if (!platform::utf8::isValid(value)) return "não é um texto UTF-8 válido";
     return std::nullopt;
+}
+
+std::optional<std::string> numberFault(double value, double magnitude, Sign sign) {
+    if (!std::isfinite(value)) return "não é um número";
+    if (std::fabs(value) >= magnitude) return "passa do maior valor que o banco de dados guarda";
+    if (sign == Sign::NotNegative && value < 0) return "não pode ser negativo";
+    return std::nullopt;
+}
+
+std::optional<std::string> problemOf(const std::string& name,
+                                     const std::optional<std::string>& fault) {
+    if (!fault) return std::nullopt;
+    return name + " " + *fault;
+}
+
+std::optional<std::string> textProblem(const std::string& name, const std::string& value) {
+    return problemOf(name, textFault(value));
 }
 
 std::optional<std::string> numberProblem(const std::string& name, double value, double magnitude,
                                          Sign sign) {
-    if (!std::isfinite(value)) return name + " não é um número";
-    if (std::fabs(value) >= magnitude)
-        return name + " passa do maior valor que o banco de dados guarda";
-    if (sign == Sign::NotNegative && value < 0) return name + " não pode ser negativo";
-    return std::nullopt;
+    return problemOf(name, numberFault(value, magnitude, sign));
 }
 
 std::string refusalText(const std::string& problem, bool writes) {
@@ -79,15 +92,18 @@ class Check {
             for (size_t c = 0; c < p.fieldCount() && c < row.size() && !problem_; ++c) {
                 const std::string& field = p.field(c).name;
                 const Variant& v = row[c];
-                const std::string name = field + " (linha " + std::to_string(r + 1) + ")";
-                if (v.type() == VarType::Text) {
-                    problem_ = textProblem(name, v.asString());
-                } else if (v.type() == VarType::Real || v.type() == VarType::Integer) {
+                std::optional<std::string> fault;
+                if (v.isText()) {
+                    fault = textFault(v.asString());
+                } else if (v.isNumber()) {
                     Sign sign = Sign::Any;
                     for (const char* n : notNegative)
                         if (field == n) sign = Sign::NotNegative;
-                    problem_ = numberProblem(name, v.asFloat(), magnitudeOf(field), sign);
+                    fault = numberFault(v.asFloat(), magnitudeOf(field), sign);
                 }
+                // The cell's name is worded only for a problem: most packets have none.
+                if (fault)
+                    problem_ = problemOf(field + " (linha " + std::to_string(r + 1) + ")", fault);
             }
         }
         return *this;

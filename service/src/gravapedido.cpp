@@ -1,6 +1,7 @@
 // Recording a new order: head and tab with the delivery address, in one
 // transaction, returning the numbers the order is known by.
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "host/proxcodigo.h"
@@ -33,18 +34,20 @@ std::string insComandaVen(const std::string& idImpCupExp) {
            idImpCupExp + ", :P_DTHRAGENDADA, :P_IDSINCAGENDA)";
 }
 
+// The tills of the branch and store that print the receipt on their own.
+const std::string kCaixaQueImprime =
+    "SELECT IDIMPAUTCUPQOR FROM CAIXA"
+    " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND IDIMPAUTCUPQOR = 'S'";
+
 // The receipt mark read by the tab's insert itself: "2" when a till of the
 // branch and store prints the receipt on its own, else "0".
 const std::string kMarcaImpressao =
-    "CASE WHEN EXISTS (SELECT 1 FROM CAIXA WHERE CDFILIAL = :P_CDFILIAL"
-    " AND CDLOJA = :P_CDLOJA AND IDIMPAUTCUPQOR = 'S') THEN '2' ELSE '0' END";
+    "CASE WHEN EXISTS (" + kCaixaQueImprime + ") THEN '2' ELSE '0' END";
 
 const service::StatementTexts textos{
     {"acmVendaRest", kInsVendaRest},
     {"acmAbreComanda", insComandaVen(":P_IDIMPCUPEXP")},
-    {"adqImpAutCupQor",
-     "SELECT IDIMPAUTCUPQOR FROM CAIXA"
-     " WHERE CDFILIAL = :P_CDFILIAL AND CDLOJA = :P_CDLOJA AND IDIMPAUTCUPQOR = 'S'"},
+    {"adqImpAutCupQor", kCaixaQueImprime},
     {"acmAbreComandaMarcada", insComandaVen(kMarcaImpressao)},
     // PostgreSQL only (SQLite has no inserts inside WITH): head and tab in one
     // statement, one round trip that commits by itself.
@@ -141,9 +144,10 @@ Numeros gravaDeUmaVez(const Pedido& p) {
         n.venda = reservados.next(c, host::TdtmQorProxCodigo::kVendaRest, p.filial);
         n.comanda = reservados.next(c, host::TdtmQorProxCodigo::kComandaVen, p.filial);
         descreve(p, n);  // each description drawn commits at once too
+        // Branch, order and store are in both with the same values, bound by name.
         service::Values v = cabeca(p, n.venda);
-        for (const Parameter& t : comanda(p, n))
-            if (t.name != "P_CDFILIAL" && t.name != "P_NRVENDAREST" && t.name != "P_CDLOJA") v.push_back(t);
+        const service::Values tab = comanda(p, n);
+        v.insert(v.end(), tab.begin(), tab.end());
         service::run(rdm.acmGravaPedido, v);
         return n;
     }
@@ -165,8 +169,10 @@ Numeros gravaDeUmaVez(const Pedido& p) {
 // Whether a failure of the quick way leaves the database as it was, so that
 // the order can be recorded step by step: on SQLite its transaction was rolled
 // back; on PostgreSQL the server refused the statement (a lost connection
-// leaves unknown whether the order was written).
+// leaves unknown whether the order was written). A value the door refuses is
+// refused step by step just the same, so that is not tried.
 bool semEfeito(const std::exception& e, Engine engine) {
+    if (dynamic_cast<const std::invalid_argument*>(&e)) return false;
     if (engine != Engine::PostgreSQL) return true;
     const auto* db = dynamic_cast<const platform::db::EDatabaseError*>(&e);
     return db && !db->sqlState().empty() && db->sqlState().rfind("08", 0) != 0;
@@ -187,8 +193,7 @@ Variant setGravaPedido(const std::string& idControProd, const std::string& cdFil
             pagamentos, cdCaixa, idOrgCmdVenda, idRetBalLoja, vrTaxaEntrega, idZeraPedDlvMen,
             idTipoPedido, dtHrAgendada))
         return Variant(*recusa);
-    Variant result;
-    try {
+    return service::guarded([&] {
         Connection& c = connection();
         // The recording is a transaction of its own: with one open already the
         // guard fails with its own text and leaves the caller's work alone.
@@ -240,9 +245,6 @@ Variant setGravaPedido(const std::string& idControProd, const std::string& cdFil
         ret.fieldByName("NRCOMANDA").setAsString(n.comanda);
         ret.fieldByName("DSCOMANDA").setAsString(n.descricao);
         ret.post();
-        result = Variant(ret.data());
-    } catch (const std::exception& e) {
-        result = Variant(service::failureText(e));
-    }
-    return result;
+        return Variant(ret.data());
+    });
 }

@@ -94,8 +94,9 @@ DateTime leData(const std::string& texto, bool comHora) {
 
 // The parameters that select one tab: branch, order and tab.
 Values daComanda(const std::string& filial, const std::string& pedido, const std::string& comanda) {
-    return {Parameter::text("P_CDFILIAL", filial), Parameter::text("P_NRVENDAREST", pedido),
-            Parameter::text("P_NRCOMANDA", comanda)};
+    Values v = orderKey(filial, pedido);
+    v.push_back(Parameter::text("P_NRCOMANDA", comanda));
+    return v;
 }
 
 // The parameters that select one tab of a store: branch, store, order and tab.
@@ -135,18 +136,15 @@ Variant alteraEndEntrega(const std::string& cdFilial, const std::string& nrVenda
     if (const auto recusa =
             service::door::alteraEndEntrega(cdFilial, nrVendaRest, nrComanda, endereco))
         return Variant(*recusa);
-    Variant result;
-    try {
+    return service::guarded([&] {
         ClientDataSet& end = service::instance().cdsEndereco;
         loadBuffer(end, endereco);
         Transaction tx(connection());
         service::run(service::instance().acmUpdEndEntr,
                      com(tabAddress(end), daComanda(cdFilial, nrVendaRest, nrComanda)));
         tx.commit();
-    } catch (const std::exception& e) {
-        result = Variant(service::failureText(e));
-    }
-    return result;
+        return Variant();
+    });
 }
 
 Variant setStatusPedidos(const std::string& cdFilial, const std::string& nrVendaRest,
@@ -262,8 +260,7 @@ Variant setCancelaPedido(const std::string& cdFilial, const std::string& nrVenda
     if (const auto recusa =
             service::door::setCancelaPedido(cdFilial, nrVendaRest, cdCliente, cdConsumidor))
         return Variant(*recusa);
-    Variant result;
-    try {
+    return service::guarded([&] {
         Transaction tx(connection());
         const Values pedido = orderKey(cdFilial, nrVendaRest);
         const Values cabecalho = com(pedido, {Parameter::text("P_CDCLIENTE", cdCliente),
@@ -283,10 +280,8 @@ Variant setCancelaPedido(const std::string& cdFilial, const std::string& nrVenda
             throw std::runtime_error(
                 pedidoNaoConfere(cdFilial, nrVendaRest, cdCliente, cdConsumidor));
         tx.commit();
-    } catch (const std::exception& e) {
-        result = Variant(service::failureText(e));
-    }
-    return result;
+        return Variant();
+    });
 }
 
 Variant setAlteraPedido(const std::string& cdFilial, const std::string& texto2,
@@ -298,8 +293,7 @@ Variant setAlteraPedido(const std::string& cdFilial, const std::string& texto2,
             service::door::setAlteraPedido(cdFilial, texto2, cdCaixa, cdCliente, cdConsumidor,
                                            itens, endereco, pagamentos, nrVendaRest, texto11))
         return Variant(*recusa);
-    Variant result;
-    try {
+    return service::guarded([&] {
         Transaction tx(connection());
         TrdmVendas& rdm = service::instance();
         loadBuffer(rdm.cdsMovCaixa2, itens);
@@ -307,8 +301,6 @@ Variant setAlteraPedido(const std::string& cdFilial, const std::string& texto2,
         loadBuffer(rdm.cdsMovCaixa, pagamentos);
         writePaymentLines(rdm.cdsMovCaixa, cdFilial, nrVendaRest, cdCliente, cdConsumidor, cdCaixa);
         tx.commit();
-    } catch (const std::exception& e) {
-        result = Variant(service::failureText(e));
-    }
-    return result;
+        return Variant();
+    });
 }

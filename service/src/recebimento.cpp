@@ -158,17 +158,14 @@ Variant setRecebimento(const Variant& pagamentos, const std::string& cdFilial,
     if (const auto recusa = service::door::setRecebimento(pagamentos, cdFilial, nrVendaRest,
                                                           cdCliente, cdConsumidor))
         return Variant(*recusa);
-    Variant result;
-    try {
+    return service::guarded([&] {
         Transaction tx(connection());
         ClientDataSet& linhas = service::instance().cdsMovCaixa;
         loadBuffer(linhas, pagamentos);
         writePaymentLines(linhas, cdFilial, nrVendaRest, cdCliente, cdConsumidor, "");
         tx.commit();
-    } catch (const std::exception& e) {
-        result = Variant(service::failureText(e));
-    }
-    return result;
+        return Variant();
+    });
 }
 
 Variant setRecebimentoEnc(const Variant& pagamentos, const std::string& cdFilial,
@@ -177,8 +174,7 @@ Variant setRecebimentoEnc(const Variant& pagamentos, const std::string& cdFilial
     if (const auto recusa = service::door::setRecebimentoEnc(pagamentos, cdFilial, nrVendaRest,
                                                              cdCliente, cdConsumidor, cdCaixa))
         return Variant(*recusa);
-    Variant result;
-    try {
+    return service::guarded([&] {
         Transaction tx(connection());
         requireOrder(cdFilial, nrVendaRest);
         ClientDataSet& linhas = service::instance().cdsMovCaixa;
@@ -208,8 +204,6 @@ Variant setRecebimentoEnc(const Variant& pagamentos, const std::string& cdFilial
             }
         }
         tx.commit();
-    } catch (const std::exception& e) {
-        result = Variant(service::failureText(e));
-    }
-    return result;
+        return Variant();
+    });
 }

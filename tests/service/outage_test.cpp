@@ -72,6 +72,31 @@ TEST_F(ServiceOutageTest, EveryFunctionTellsTheOutageAndTheNextCallAfterItWorks)
     EXPECT_EQ(lista->recordCount(), 0);
 }
 
+TEST_F(ServiceOutageTest, AListReopenedWithItsFilterOnTellsTheOutageWhenTheFilterRunsIt) {
+    // As each identification does: the list reopened with the filter still on
+    // runs its statement only when the next filter is set.
+    for (int i = 0; i < 2; ++i) {
+        platform::db::Query* lista = GetTodosCons("0001", "T", "T");
+        lista->setFiltered(false);
+        lista->setFilter("NRTELECONS = '1999'");
+        lista->setFiltered(true);
+        ASSERT_EQ(lista->recordCount(), 0);
+    }
+    server_->halt();
+    try {
+        platform::db::Query* lista = GetTodosCons("0001", "T", "T");
+        lista->setFiltered(false);
+        lista->setFilter("NRTELECONS = '2888'");
+        lista->setFiltered(true);
+        ADD_FAILURE() << "an unreachable database read as an empty consumer list";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.failure(), Failure::Unreachable);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    server_->resume();
+}
+
 TEST_F(ServiceOutageTest, AFrozenServerEndsAWriteInTheOutageMessageWithNothingStored) {
     Variant r;
     {

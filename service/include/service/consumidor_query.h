@@ -13,9 +13,12 @@
 // Everything a caller reads (fields, filter, cursor, locate, record count)
 // behaves as on a plain Query of the same statement, but for one thing: a
 // reopen with the filter still on runs nothing until the rows are looked at or
-// the filter changes, and when that first statement fails the list is left
-// open and empty (the data service's lists swallow a failed open so).
+// the filter changes, and that first statement's failure is the open's: the
+// list is left open and empty as the data service leaves a list whose open
+// failed, or, for a database out of reach, the failure goes on to the caller
+// (failedOpenLeavesEmpty).
 // See docs/consumer-lookup.md.
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +26,11 @@
 #include "platform/db/database.h"
 
 namespace service {
+
+// Whether a consumer list whose open failed so may be left open and empty:
+// any failure but a database out of reach or too slow, which callers would
+// otherwise take for an unknown consumer.
+bool failedOpenLeavesEmpty(const std::exception& e);
 
 class ConsumidorQuery : public platform::db::Query, public platform::PagedRows {
 public:
@@ -78,7 +86,7 @@ private:
         std::string candidates;  // on the consumer table's columns; empty: every consumer
         // The end of a narrowed range, on the first key (Q_K0): applied to a
         // page of candidates taken from its start, so that the page's plan
-        // never depends on how many consumers the range holds.
+        // never depends on how many consumers the range holds (paged plans only).
         std::string candidatesEnd;
         std::vector<platform::db::Parameter> params;
         std::vector<std::string> order;     // of the rows, on the list's columns
