@@ -53,14 +53,17 @@ void TfrmPedido::imgComeLocalClick() {
     CalcTaxaEntrega();
 }
 
+double TfrmPedido::taxaDoModo(ClientDataSet* distrito) {
+    ClientDataSet& h = cdsHistoricoVendas;
+    if (FIdRetBalLoja == "S" || FIdRetBalLoja == "C") return 0;
+    if (screen::isTillOrigin(screen::text(h, "IDORGCMDVENDA")))
+        return screen::number(distrito, "VRTXENTREGA");
+    return screen::number(h, "VRACRCOMANDA");
+}
+
 void TfrmPedido::CalcTaxaEntrega() {
     ClientDataSet& h = cdsHistoricoVendas;
-    if (FIdRetBalLoja == "S" || FIdRetBalLoja == "C")
-        FVrTaxaEntrega = 0;
-    else if (screen::isTillOrigin(screen::text(h, "IDORGCMDVENDA")))
-        FVrTaxaEntrega = screen::number(adqConsumidor, "VRTXENTREGA");
-    else
-        FVrTaxaEntrega = screen::number(h, "VRACRCOMANDA");
+    FVrTaxaEntrega = taxaDoModo(adqConsumidor);
     lblValorEntrega->setCaption(platform::FormatCurrency(FVrTaxaEntrega));
     PreencheTotal(screen::number(h, "VALOR"));
 

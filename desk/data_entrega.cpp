@@ -16,8 +16,6 @@
 namespace desk {
 
 using platform::DateTime;
-using platform::Variant;
-using platform::VariantArray;
 
 namespace {
 
@@ -78,11 +76,7 @@ void TfrmPedido::dxfDataEntregaClick() {
     host::MensagemMetodo(setDataEntrega(FCdFilial, nrVendaRest, nrComanda, data, FIdTipoPedido), true,
                          0, "setDataEntrega", "Cli_Ped04700",
                          FCdFilial + "-" + nrComanda + "-" + nrVendaRest + "-" + data, FIdEsquema);
-    CarregaPedidos(screen::text(adqConsumidor, "CDCLIENTE"), screen::text(adqConsumidor, "CDCONSUMIDOR"));
-    if (cdsHistoricoVendas.active())
-        cdsHistoricoVendas.locate("CDFILIAL;NRVENDAREST",
-                                  Variant(VariantArray{Variant(FCdFilial), Variant(nrVendaRest)}),
-                                  {.caseInsensitive = true});
+    recarregaPedido(nrVendaRest);
 }
 
 void TfrmPedido::sbtDataEncomendaClick() {

@@ -69,6 +69,14 @@ void TfrmPedido::keepAddressCodes(ClientDataSet* ds) {
     FCdBairro = screen::text(ds, "CDBAIRRO");
 }
 
+void TfrmPedido::mostraEnderecoCadastro(ClientDataSet* ds) {
+    bldEndereco->setCaption(screen::text(ds, "DSENDECONS"));
+    bldBairro->setCaption(screen::firstChars(screen::text(ds, "NMBAIRRO"), 20));
+    bldMunicipio->setCaption(screen::text(ds, "NMMUNICIPIO"));
+    bldComplemento->setCaption(screen::firstChars(screen::text(ds, "DSCOMPLENDECONS"), 26));
+    bldCep->setCaption(screen::text(ds, "NRCEPCONS"));
+}
+
 void TfrmPedido::PreencheEndereco(bool daTela) {
     if (!cdsEndePedido.active()) {
         cdsEndePedido.createDataSet();  // declared by the frame
@@ -118,11 +126,7 @@ void TfrmPedido::AlteraEndereco() {
         bldComplemento->setCaption({});
         bldCep->setCaption(screen::text(cdsEndeFili, "NRCEPFILI"));
     } else if (!temPedido) {
-        bldEndereco->setCaption(screen::text(c, "DSENDECONS"));
-        bldBairro->setCaption(screen::firstChars(screen::text(c, "NMBAIRRO"), 20));
-        bldMunicipio->setCaption(screen::text(c, "NMMUNICIPIO"));
-        bldComplemento->setCaption(screen::firstChars(screen::text(c, "DSCOMPLENDECONS"), 26));
-        bldCep->setCaption(screen::text(c, "NRCEPCONS"));
+        mostraEnderecoCadastro(c);
     } else {
         bldEndereco->setCaption(screen::text(h, "DSENDECONSCOMAN"));
         bldBairro->setCaption(screen::text(h, "NMBAIRRO"));
@@ -140,8 +144,6 @@ void TfrmPedido::AlteraEndereco() {
                           screen::text(h, "IDRETBALLOJA") == FIdRetBalLoja &&
                           screen::number(h, "VRACRCOMANDA") == FVrTaxaEntrega;
     if (!gravados) GravaModoTaxa();
-    // Nothing more to repaint: every control repaints itself when what it
-    // shows changes (repainting the whole window as well doubled the Enter).
 }
 
 void TfrmPedido::storeAddressOnOrder() {
@@ -156,12 +158,8 @@ void TfrmPedido::storeAddressOnOrder() {
                          FCdFilial + "-" + nrVendaRest + "-" + nrComanda + "-" + "cdsEndePedido.data",
                          FIdEsquema);
     // The data service removes payments that no longer cover the new total.
-    if (screen::hasRow(&cdsMovCaixa) &&
-        !VendaOk_ComRecebimento(FCdFilial, nrVendaRest, FVrTaxaEntrega, FVrDesconto))
-        host::Mensagem(msgPadrao.Msg("vrTot_Alterado"), "", "N", "N", 3);
-    FNrVendaRestSel = nrVendaRest;
-    CarregaPedidos(screen::text(adqConsumidor, "CDCLIENTE"), screen::text(adqConsumidor, "CDCONSUMIDOR"));
-    VoltaAoPedido();
+    conferePagamento(nrVendaRest);
+    recarregaPedido(nrVendaRest);
 }
 
 void TfrmPedido::sbtEndEntregaClick() {
@@ -187,11 +185,7 @@ void TfrmPedido::sbtEndEntregaClick() {
             throw std::runtime_error("A tela de endereço não devolveu o endereço; nada foi alterado.");
 
         ClientDataSet& n = cdsNewEndereco;
-        bldEndereco->setCaption(screen::text(n, "DSENDECONS"));
-        bldBairro->setCaption(screen::firstChars(screen::text(n, "NMBAIRRO"), 20));
-        bldMunicipio->setCaption(screen::text(n, "NMMUNICIPIO"));
-        bldComplemento->setCaption(screen::firstChars(screen::text(n, "DSCOMPLENDECONS"), 26));
-        bldCep->setCaption(screen::text(n, "NRCEPCONS"));
+        mostraEnderecoCadastro(&n);
         FCdPais = screen::text(n, "CDPAIS");
         FSgEstado = screen::text(n, "SGESTADO");
         FCdMunicipio = screen::text(n, "CDMUNICIPIO");
@@ -221,11 +215,7 @@ void TfrmPedido::sbtHistoricoEnderecoClick() {
     if (!host::hbq00002().Pesquisa(cdsEndereco, "", "S", FCor1, FCor2, FCor3, FCor5, 0)) return;
 
     ClientDataSet& e = cdsEndereco;
-    FCdPais = screen::text(e, "CDPAIS");
-    FNmPais = screen::text(e, "NMPAIS");
-    FSgEstado = screen::text(e, "SGESTADO");
-    FCdMunicipio = screen::text(e, "CDMUNICIPIO");
-    FCdBairro = screen::text(e, "CDBAIRRO");
+    keepAddressCodes(&e);
     FNrEndeCons = screen::text(e, "NRENDECONSVENDA");
     bldCep->setCaption(screen::text(e, "NRCEPCONSVENDA"));
     bldBairro->setCaption(screen::text(e, "NMBAIRRO"));

@@ -122,23 +122,14 @@ void TfrmPedido::cdsHistoricoVendasAfterScroll() {
     const std::string nome = screen::text(h, "DSCONSUMIDOR");
     bldNmCons->setCaption(!host::EmptyString(nome) ? nome : screen::text(adqConsumidor, "NMCONSUMIDOR"));
 
-    bldEndereco->setCaption(screen::text(h, "DSENDECONSCOMAN"));
+    // The other address captions are AlteraEndereco's, below.
     bldNumero->setCaption(screen::text(h, "NRENDECONSCOMAN"));
-    bldBairro->setCaption(screen::text(h, "NMBAIRRO"));
-    bldMunicipio->setCaption(screen::text(h, "NMMUNICIPIO"));
-    bldComplemento->setCaption(screen::text(h, "DSCOMPLENDCOCOM"));
-    bldCep->setCaption(screen::text(h, "NRCEPCONSCOMAND"));
     keepAddressCodes(&h);
     // The order's house number is part of the address on screen: an address
     // stored again on the order (which takes FNrEndeCons) must keep it.
     FNrEndeCons = screen::text(h, "NRENDECONSCOMAN");
 
-    if (FIdRetBalLoja == "S" || FIdRetBalLoja == "C")
-        FVrTaxaEntrega = 0;
-    else if (screen::isTillOrigin(screen::text(h, "IDORGCMDVENDA")))
-        FVrTaxaEntrega = screen::number(h, "VRTXENTREGA");
-    else
-        FVrTaxaEntrega = screen::number(h, "VRACRCOMANDA");
+    FVrTaxaEntrega = taxaDoModo(&h);
 
     lblReferencia->setCaption(screen::text(h, "DSREFENDCONSCOM"));
     lblValorEntrega->setCaption(platform::FormatCurrency(FVrTaxaEntrega));

@@ -184,19 +184,12 @@ void TfrmPedido::dxfTelefoneClick() {
 
 void TfrmPedido::PreencheEnderecoConsumidor() {
     ClientDataSet* c = adqConsumidor;
-    bldEndereco->setCaption(screen::text(c, "DSENDECONS"));
-    bldBairro->setCaption(screen::firstChars(screen::text(c, "NMBAIRRO"), 20));
-    bldMunicipio->setCaption(screen::text(c, "NMMUNICIPIO"));
-    bldComplemento->setCaption(screen::firstChars(screen::text(c, "DSCOMPLENDECONS"), 26));
-    bldCep->setCaption(screen::text(c, "NRCEPCONS"));
+    mostraEnderecoCadastro(c);
     keepAddressCodes(c);
     lblTempoEntrega->setCaption(screen::deliveryTime(screen::text(cdsHistoricoVendas, "QTHORAENTREGA")));
     lblReferencia->setCaption(screen::text(c, "DSREFERENDECONS"));
     FNrEndeCons = screen::text(c, "NRENDECONS");
-    const double base = screen::isTillOrigin(screen::text(cdsHistoricoVendas, "IDORGCMDVENDA"))
-                            ? screen::number(c, "VRTXENTREGA")
-                            : screen::number(cdsHistoricoVendas, "VRACRCOMANDA");
-    FVrTaxaEntrega = (FIdRetBalLoja == "S" || FIdRetBalLoja == "C") ? 0 : base;
+    FVrTaxaEntrega = taxaDoModo(c);
     lblValorEntrega->setCaption(platform::FormatCurrency(FVrTaxaEntrega));
     FVrDesconto = screen::number(cdsHistoricoVendas, "VRDESCOMANDA");
     lblValorDesconto->setCaption(platform::FormatCurrency(FVrDesconto));
@@ -248,13 +241,10 @@ bool TfrmPedido::ValidaConsumidor(const std::string& telefone, const std::string
         }
 
         // The consumer's orders.
-        if (FEditandoConsumidor) {
-            FNrVendaRestSel = pedidoAnterior;
+        if (FEditandoConsumidor)
+            recarregaPedido(pedidoAnterior);
+        else
             CarregaPedidos(screen::text(cons, "CDCLIENTE"), screen::text(cons, "CDCONSUMIDOR"));
-            VoltaAoPedido();
-        } else {
-            CarregaPedidos(screen::text(cons, "CDCLIENTE"), screen::text(cons, "CDCONSUMIDOR"));
-        }
 
         // Identity.
         lblResidencial->setCaption(screen::text(cons, "NRTELECONS"));
@@ -278,29 +268,13 @@ bool TfrmPedido::ValidaConsumidor(const std::string& telefone, const std::string
         // Address and amounts.
         if (!screen::hasRow(&cdsHistoricoVendas)) {
             PreencheEnderecoConsumidor();
-            if (cdsMovCaixa.active()) cdsMovCaixa.emptyDataSet();
             lblMensagemTroco->setCaption(msgPadrao.Msg("Informar"));
         } else {
             if (sbtEndEntrega->isEnabled() && FEditandoConsumidor &&
                 host::Mensagem(msgPadrao.Msg("utiEndCons"), "", "N", "N", 1)) {
                 FEditandoConsumidor = false;
                 PreencheEnderecoConsumidor();
-                Vd_GravaPedidos();
-                PreencheEndereco(true);
-                const std::string nrVendaRest = screen::text(cdsHistoricoVendas, "NRVENDAREST");
-                const std::string nrComanda = screen::text(cdsHistoricoVendas, "NRCOMANDA");
-                host::MensagemMetodo(
-                    alteraEndEntrega(FCdFilial, nrVendaRest, nrComanda, Variant(cdsEndePedido.data())),
-                    true, 0, "alteraEndEntrega", "Cli_Ped04700",
-                    FCdFilial + "-" + nrVendaRest + "-" + nrComanda + "-" + "cdsEndePedido.data",
-                    FIdEsquema);
-                if (screen::hasRow(&cdsMovCaixa) &&
-                    !VendaOk_ComRecebimento(FCdFilial, nrVendaRest, FVrTaxaEntrega, FVrDesconto) &&
-                    screen::hasRow(&cdsMovCaixa))
-                    host::Mensagem(msgPadrao.Msg("vrTot_Alterado"), "", "N", "N", 3);
-                FNrVendaRestSel = screen::text(cdsHistoricoVendas, "NRVENDAREST");
-                CarregaPedidos(screen::text(cons, "CDCLIENTE"), screen::text(cons, "CDCONSUMIDOR"));
-                VoltaAoPedido();
+                storeAddressOnOrder();
             }
             const std::string entrega = screen::text(cdsHistoricoVendas, "DTENTREGA");
             lblDtEntrega->setCaption(!entrega.empty() ? entrega
@@ -308,9 +282,6 @@ bool TfrmPedido::ValidaConsumidor(const std::string& telefone, const std::string
         }
 
         // Notices.
-        lblMensagemAniversario->hide();
-        lblMensagemData->setCaption({});
-        lblMensagemData->hide();
         const std::string nascimento = screen::text(cons, "DTNASCCONS");
         const std::string agora = platform::DateTimeToStr(platform::DateTime::now());
         if (!nascimento.empty() &&
@@ -321,8 +292,6 @@ bool TfrmPedido::ValidaConsumidor(const std::string& telefone, const std::string
         }
         if (!lblDtEntrega->caption().empty()) dxfDataEntrega->setEnabled(true);
         resultado = true;
-        lblNRCONTATOCON->setCaption({});
-        lblNRCONTATOCON->hide();
         const std::string contato = screen::text(cdsHistoricoVendas, "NRCONTATOCON");
         if (!contato.empty()) {
             lblNRCONTATOCON->setCaption(contato);

@@ -73,8 +73,6 @@ class LeitorParametros {
     std::string file_;
 };
 
-// Loads a till file into its data set; the columns the data set declares must
-// be in the file.
 // Loads a till file; a damaged one is named, with what is wrong in the detail.
 void carregaPacote(ClientDataSet& ds, const fs::path& path) {
     try {
@@ -90,6 +88,8 @@ std::runtime_error semColuna(const fs::path& path, const std::string& column) {
                               column + ".");
 }
 
+// Loads a till file into its data set; the columns the data set declares must
+// be in the file.
 void carregaArquivo(ClientDataSet& ds, const fs::path& path) {
     carregaPacote(ds, path);
     for (const platform::FieldDef& def : ds.fieldDefs())
@@ -274,7 +274,9 @@ void TfrmPedido::InicializaForm(const platform::VariantArray& params, int lastIn
                                       Variant(platform::VariantArray{Variant(FCdFilial),
                                                                      Variant(FNrVendaRest)}),
                                       platform::LocateOptions{true, false});
-            PreencheMovCaixa();
+            // The row change has listed the payments of the order it made
+            // current; an empty history had no row change.
+            if (cdsHistoricoVendas.isEmpty()) PreencheMovCaixa();
         } else {
             FFechaTela = true;
             dxfSairClick();

@@ -54,17 +54,6 @@ bool podeAlterarOrigemNumero(ClientDataSet& h) {
     return screen::text(h, "IDALTORIGPEDDLV") == "S" && screen::text(h, "IDORIGEMPEDQOR") == "S";
 }
 
-// Reloads the consumer's orders and makes the order of the branch current
-// again (the newest stays current when it is not listed).
-void recarregaNoPedido(TfrmPedido& t, const std::string& nrVendaRest) {
-    t.CarregaPedidos(screen::text(t.adqConsumidor, "CDCLIENTE"),
-                     screen::text(t.adqConsumidor, "CDCONSUMIDOR"));
-    if (nrVendaRest.empty() || !t.cdsHistoricoVendas.active()) return;
-    t.cdsHistoricoVendas.locate("CDFILIAL;NRVENDAREST",
-                                Variant(VariantArray{Variant(t.FCdFilial), Variant(nrVendaRest)}),
-                                {.caseInsensitive = true});
-}
-
 // The origin list; true when the attendant chose one and it was recorded on
 // the current order.
 bool escolheOrigem(TfrmPedido& t) {
@@ -142,7 +131,7 @@ void TfrmPedido::dxfNovoPedidoClick() {
     // The store's permission is read from the order current before this one:
     // a consumer without orders gets no prompt.
     if (podeAlterarOrigemNumero(cdsHistoricoVendas)) {
-        recarregaNoPedido(*this, screen::text(cdsRetorno, "NRVENDAREST"));
+        recarregaPedido(screen::text(cdsRetorno, "NRVENDAREST"));
         escolheOrigem(*this);
         std::string digitado;
         while (informaNumero(*this, digitado) == Numero::Ocupado) {
@@ -174,7 +163,7 @@ void TfrmPedido::dxfNovoPedidoClick() {
         fecha.tela = this;
     }
 
-    recarregaNoPedido(*this, FNrVendaRest);
+    recarregaPedido(FNrVendaRest);
     AlteraEndereco();
     CalcTaxaEntrega();
     ControleBotoes();
@@ -213,10 +202,10 @@ void TfrmPedido::dbgHistoricoDblClick() {
     if (!campo) return;
     const std::string nrVendaRest = screen::text(cdsHistoricoVendas, "NRVENDAREST");
     if (campo->fieldName() == "IDORGCMDVENDA") {
-        if (escolheOrigem(*this)) recarregaNoPedido(*this, nrVendaRest);
+        if (escolheOrigem(*this)) recarregaPedido(nrVendaRest);
     } else if (campo->fieldName() == "DSCOMANDA") {
         std::string digitado;
-        if (informaNumero(*this, digitado) == Numero::Alterado) recarregaNoPedido(*this, nrVendaRest);
+        if (informaNumero(*this, digitado) == Numero::Alterado) recarregaPedido(nrVendaRest);
     }
 }
 

@@ -9,8 +9,7 @@
 //
 // Each area has its own source file in desk/, named for it in the words of
 // the screen (section markers below name it). Handlers are wired to their
-// controls by name in the frame (tela.cpp); an area only defines them. An
-// area not built yet defines its handlers empty in its own file.
+// controls by name in the frame (tela.cpp); an area only defines them.
 #include <QColor>
 #include <QDialog>
 #include <QPixmap>
@@ -444,6 +443,14 @@ class TfrmPedido : public QDialog {
     bool event(QEvent* event) override;
 
   private:
+    // The delivery fee of the current order for its mode and origin: none for
+    // pickup and eat-in, the district's (read from `distrito`) for orders
+    // taken at the till, else the order's own.
+    double taxaDoModo(platform::ClientDataSet* distrito);
+    // The street, district, city, complement and postcode captions from a
+    // record shaped as the consumer's.
+    void mostraEnderecoCadastro(platform::ClientDataSet* ds);
+
     int telefonePorCodigo_ = 0;         // inside defineTextoTelefone
     std::exception_ptr erroTelefone_;   // failure of the change behaviour there
     QEvent* teclaAtual_ = nullptr;      // key being delivered
