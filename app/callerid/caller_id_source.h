@@ -43,8 +43,6 @@ class CallerIdSource : public QObject {
     QString statusText() const;
     // Technical reason of the last loss or failure, for "Detalhes" and the log.
     QString detail() const { return m_detail; }
-    // The device's name in the sentences: "modem", "central telefônica", ...
-    QString kindName() const { return m_kindName; }
 
   signals:
     void callReceived(const QString& digits);  // area code and number, see callerDigits()

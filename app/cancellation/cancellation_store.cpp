@@ -18,12 +18,6 @@ constexpr const char* kKey =
 // Quantities closer than this count as equal (REAL columns).
 constexpr double kEpsilon = 1e-9;
 
-std::vector<Parameter> keyParams(const SaleOrderKey& key) {
-    return {Parameter::text("P_CDFILIAL", key.cdFilial),
-            Parameter::text("P_NRVENDAREST", key.nrVendaRest),
-            Parameter::text("P_NRCOMANDA", key.nrComanda)};
-}
-
 std::vector<Parameter> lineParams(const SaleOrderKey& key, const std::string& item) {
     std::vector<Parameter> p = keyParams(key);
     p.push_back(Parameter::text("P_NRPRODCOMVEN", item));

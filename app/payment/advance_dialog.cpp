@@ -24,7 +24,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string textOf(ClientDataSet* ds, const char* field) {
     if (!ds || !ds->active() || ds->isEmpty()) return {};
     platform::Field* f = ds->findField(field);
-    return f && !f->isNull() ? f->asString() : std::string();
+    return f ? f->asString() : std::string();
 }
 
 void set(ClientDataSet& ds, const char* field, const Variant& value) {
@@ -68,9 +68,6 @@ AdvanceDialog::AdvanceDialog(std::vector<PaymentForm> forms, const QString& cons
     if (panel_->forms().empty())
         notice_->setText(QStringLiteral("O caixa não tem formas de pagamento configuradas."));
     connect(amount_, &QLineEdit::returnPressed, this, &AdvanceDialog::amountEntered);
-    connect(panel_, &PaymentPanel::confirmRequested, this, [this] {
-        if (panel_->confirm()) accept();
-    });
     amount_->installEventFilter(this);
     resize(720, 560);
     amount_->setFocus();

@@ -26,7 +26,6 @@ class AdvanceDialog : public QDialog {
     AdvanceDialog(std::vector<PaymentForm> forms, const QString& consumer,
                   QWidget* parent = nullptr);
     PaymentPanel* panel() const { return panel_; }
-    QLineEdit* amountEdit() const { return amount_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,18 +16,6 @@ using platform::db::Transaction;
 
 namespace {
 
-std::string textAt(const platform::Row& row, size_t i) {
-    return row[i].isEmpty() ? std::string() : row[i].asString();
-}
-
-platform::DateTime momentAt(const platform::Row& row, size_t i) {
-    return row[i].isEmpty() ? platform::DateTime() : row[i].asDateTime();
-}
-
-int64_t integerAt(const platform::Row& row, size_t i) {
-    return row[i].isEmpty() ? 0 : row[i].asInteger();
-}
-
 // The payment lines of the newest removal at the branch: the run of removed
 // lines of that order after the last line removed from any other order, not
 // kept with an entry yet. Replacing an order's payments removes all its lines
@@ -85,17 +73,17 @@ std::vector<StoredControlLogEntry> readControlLog(Connection& db, int limit) {
     std::vector<StoredControlLogEntry> out;
     for (const platform::Row& r : rs.rows) {
         StoredControlLogEntry s;
-        s.sequence = integerAt(r, 0);
-        s.moment = momentAt(r, 1);
-        s.hostUser = textAt(r, 2);
-        s.entry = {textAt(r, 3),   textAt(r, 4),  textAt(r, 5),     textAt(r, 6),
-                   textAt(r, 7),   integerAt(r, 8), textAt(r, 9),   textAt(r, 10),
-                   textAt(r, 11),  textAt(r, 12), textAt(r, 13),    integerAt(r, 14),
-                   integerAt(r, 15), integerAt(r, 16)};
-        s.replacedLines = static_cast<int>(integerAt(r, 17));
-        const std::string result = textAt(r, 18);
+        s.sequence = r[0].asInteger();
+        s.moment = r[1].asDateTime();
+        s.hostUser = r[2].asString();
+        s.entry = {r[3].asString(),   r[4].asString(),  r[5].asString(),  r[6].asString(),
+                   r[7].asString(),   r[8].asInteger(), r[9].asString(),  r[10].asString(),
+                   r[11].asString(),  r[12].asString(), r[13].asString(), r[14].asInteger(),
+                   r[15].asInteger(), r[16].asInteger()};
+        s.replacedLines = static_cast<int>(r[17].asInteger());
+        const std::string result = r[18].asString();
         s.result = result.empty() ? 'I' : result[0];
-        s.cdOperAutor = textAt(r, 19);
+        s.cdOperAutor = r[19].asString();
         out.push_back(std::move(s));
     }
     return out;
@@ -111,9 +99,9 @@ std::vector<ReplacedPaymentLine> replacedPaymentLines(Connection& db, int64_t se
         {Parameter::integer("P_NRSEQLOG", sequence)});
     std::vector<ReplacedPaymentLine> out;
     for (const platform::Row& r : rs.rows)
-        out.push_back({momentAt(r, 0), textAt(r, 1),
-                       textAt(r, 2), textAt(r, 3), textAt(r, 4), textAt(r, 5), textAt(r, 6),
-                       r[7].isEmpty() ? 0.0 : r[7].asFloat(), textAt(r, 8)});
+        out.push_back({r[0].asDateTime(), r[1].asString(), r[2].asString(), r[3].asString(),
+                       r[4].asString(), r[5].asString(), r[6].asString(), r[7].asFloat(),
+                       r[8].asString()});
     return out;
 }
 

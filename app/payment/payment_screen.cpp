@@ -19,8 +19,7 @@ namespace {
 
 std::string textAt(const DataPacket& p, size_t row, const char* field) {
     if (p.fieldIndex(field) < 0) return {};
-    const Variant& v = p.value(row, field);
-    return v.isEmpty() ? std::string() : v.asString();
+    return p.value(row, field).asString();
 }
 
 const std::vector<FieldDef>& recebimentoFields() {
@@ -91,25 +90,27 @@ DataPacket paymentRows(const PaymentLedger& ledger, const std::vector<PaymentFor
 
 DataPacket noPayment() { return DataPacket(recebimentoFields(), {}); }
 
-ConfirmButtons addConfirmButtons(QDialog* dialog, PaymentPanel* panel) {
+void addConfirmButtons(QDialog* dialog, PaymentPanel* panel) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    ConfirmButtons b{new QPushButton(QStringLiteral("Confirmar (F12)"), dialog),
-                     new QPushButton(QStringLiteral("Cancelar (Esc)"), dialog)};
-    b.confirm->setObjectName(QStringLiteral("btnConfirmar"));
-    b.cancel->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton* button : {b.confirm, b.cancel}) {
+    auto* confirm = new QPushButton(QStringLiteral("Confirmar (F12)"), dialog);
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar (Esc)"), dialog);
+    confirm->setObjectName(QStringLiteral("btnConfirmar"));
+    cancel->setObjectName(QStringLiteral("btnCancelar"));
+    for (QPushButton* button : {confirm, cancel}) {
         // F12 and Esc are the keys; the buttons are for the mouse and take no focus.
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);
         button->setMinimumHeight(40);
         row->addWidget(button);
     }
-    QObject::connect(b.confirm, &QPushButton::clicked, panel, &PaymentPanel::confirmRequested);
-    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QPushButton::clicked, panel, &PaymentPanel::confirmRequested);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(panel, &PaymentPanel::cancelRequested, dialog, &QDialog::reject);
+    QObject::connect(panel, &PaymentPanel::confirmRequested, dialog, [dialog, panel] {
+        if (panel->confirm()) dialog->accept();
+    });
     if (auto* layout = qobject_cast<QBoxLayout*>(dialog->layout())) layout->addLayout(row);
-    return b;
 }
 
 PaymentScreen::PaymentScreen(std::vector<PaymentForm> forms, int64_t dueCents, QWidget* parent)
@@ -120,9 +121,6 @@ PaymentScreen::PaymentScreen(std::vector<PaymentForm> forms, int64_t dueCents, Q
     panel_ = new PaymentPanel(std::move(forms), dueCents, this);
     layout->addWidget(panel_, 1);
     addConfirmButtons(this, panel_);
-    connect(panel_, &PaymentPanel::confirmRequested, this, [this] {
-        if (panel_->confirm()) accept();
-    });
     resize(720, 520);
     panel_->focusCode();
 }
@@ -142,7 +140,7 @@ void CriaTelaPed04702(const platform::VariantArray& params, int lastIndex, Varia
     const Variant forms = param(0);
     const Variant due = param(1);
     PaymentScreen screen(formsOf(forms.isPacket() ? forms.asPacket() : DataPacket()),
-                         due.isEmpty() ? 0 : toCents(due.asFloat()), parent);
+                         toCents(due.asFloat()), parent);
     payment = Variant(screen.run());
     (void)result;  // the desk reads nothing back from the result array
 }

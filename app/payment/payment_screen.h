@@ -11,8 +11,6 @@
 #include "platform/data/datapacket.h"
 #include "platform/data/variant.h"
 
-class QPushButton;
-
 namespace app::payment {
 
 class PaymentPanel;
@@ -26,12 +24,9 @@ platform::DataPacket paymentRows(const PaymentLedger& ledger, const std::vector<
 // The same columns without rows.
 platform::DataPacket noPayment();
 
-// The two buttons both payment screens end with; neither takes Enter.
-struct ConfirmButtons {
-    QPushButton* confirm;
-    QPushButton* cancel;
-};
-ConfirmButtons addConfirmButtons(QDialog* dialog, PaymentPanel* panel);
+// The two buttons both payment screens end with; neither takes Enter. The
+// panel's confirmation accepts the dialog once the panel takes the payment.
+void addConfirmButtons(QDialog* dialog, PaymentPanel* panel);
 
 class PaymentScreen : public QDialog {
     Q_OBJECT

@@ -53,7 +53,7 @@ SaleCatalogue SaleCatalogue::load(platform::db::Connection& db, const std::strin
         p.name = r[1].asString();
         p.group = r[2].asString();
         p.subgroup = r[3].asString();
-        p.price = r[4].isEmpty() ? 0 : r[4].asFloat();
+        p.price = r[4].asFloat();
         p.foldedName = foldForSearch(p.name);
         p.foldedCode = foldForSearch(p.code);
         used.emplace(p.group, p.subgroup);

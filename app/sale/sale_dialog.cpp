@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/common/dialog_parts.h"
 #include "app/sale/sale_messages.h"
 #include "app/sale/sale_text.h"
 #include "platform/data/format.h"
@@ -34,13 +35,10 @@ QPushButton* button(const QString& text, QWidget* parent) {
     return b;
 }
 
-QTableView* table(const char* name, QWidget* parent) {
-    auto* t = new QTableView(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->hide();
+// A pick list whose columns the screen sizes itself, with rows of one height.
+QTableView* table(QAbstractItemModel* model, const char* name, QWidget* parent) {
+    QTableView* t = makePickList(model, QString::fromLatin1(name), parent);
+    t->horizontalHeader()->setStretchLastSection(false);
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     t->horizontalHeader()->setHighlightSections(false);
     return t;
@@ -53,7 +51,7 @@ SaleDialog::SaleDialog(platform::db::Connection& db, SaleContext context, SaleRe
     : QDialog(parent), db_(db), context_(std::move(context)), request_(std::move(request)) {
     key_ = {context_.cdFilial, request_.nrVendaRest, request_.nrComanda};
     load();
-    build();
+    if (ready()) build();  // a refused order only gets its message from run()
 }
 
 void SaleDialog::load() {
@@ -82,7 +80,6 @@ void SaleDialog::load() {
         }
         catalogue_ = SaleCatalogue::load(db_, key_.cdFilial);
         recorded_ = readItems(db_, key_);
-        ready_ = true;
     } catch (const std::exception& e) {
         refusal_ = QStringLiteral("Não foi possível abrir a venda.");
         refusalDetails_ = QString::fromUtf8(e.what());
@@ -126,8 +123,7 @@ void SaleDialog::build() {
     search_->setPlaceholderText(QStringLiteral("Código ou parte do nome"));
     search_->setClearButtonEnabled(true);
     productModel_ = new SaleProductModel(catalogue_, this);
-    products_ = table("dbgProdutos", this);
-    products_->setModel(productModel_);
+    products_ = table(productModel_, "dbgProdutos", this);
     products_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     products_->setColumnWidth(0, 90);
     products_->setColumnWidth(2, 110);
@@ -167,8 +163,7 @@ void SaleDialog::build() {
 
     lineModel_ = new SaleLinesModel(this);
     lineModel_->setLines(recorded_);
-    lines_ = table("dbgItens", this);
-    lines_->setModel(lineModel_);
+    lines_ = table(lineModel_, "dbgItens", this);
     lines_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     lines_->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
     total_ = new QLabel(this);
@@ -229,13 +224,12 @@ void SaleDialog::build() {
         o->installEventFilter(this);
 
     groups_->setCurrentRow(0);  // fills the subgroups and the list
-    refilter();
     updateTotal();
     search_->setFocus();
 }
 
 std::string SaleDialog::run() {
-    if (!ready_) {
+    if (!ready()) {
         if (refusalDetails_.isEmpty())
             refuseSale(refusal_);
         else
@@ -272,8 +266,11 @@ void SaleDialog::refilter() {
     };
     catalogue_.search(search_->text().toStdString(), chosen(groups_), chosen(subgroups_), scratch_);
     productModel_->setRows(scratch_);
-    if (productModel_->rowCount() > 0) products_->selectRow(0);
-    selectedProductChanged();
+    // Selecting the first row tells of the product; an empty list is told here.
+    if (productModel_->rowCount() > 0)
+        products_->selectRow(0);
+    else
+        selectedProductChanged();
 }
 
 const SaleProduct* SaleDialog::selectedProduct() const {

@@ -35,7 +35,7 @@ class SaleDialog : public QDialog {
     SaleDialog(platform::db::Connection& db, SaleContext context, SaleRequest request,
                QWidget* parent = nullptr);
 
-    bool ready() const { return ready_; }
+    bool ready() const { return refusal_.isEmpty(); }
     // Shows the screen modally (or, when not ready, why not) and answers the
     // host's action text: "" or "FECHA_SISTEMA".
     std::string run();
@@ -53,11 +53,8 @@ class SaleDialog : public QDialog {
     QLineEdit* quantityBox() const { return quantity_; }
     QLineEdit* remarkBox() const { return remark_; }
     QTableView* linesView() const { return lines_; }
-    QListWidget* groupsList() const { return groups_; }
-    QListWidget* subgroupsList() const { return subgroups_; }
     QLabel* totalLabel() const { return total_; }
     const SaleLinesModel& lineModel() const { return *lineModel_; }
-    const SaleCatalogue& catalogue() const { return catalogue_; }
 
   protected:
     void reject() override;  // Esc and the window's close
@@ -84,8 +81,7 @@ class SaleDialog : public QDialog {
     SaleCatalogue catalogue_;
     std::vector<SaleLine> recorded_;
     std::vector<int> scratch_;  // search results, swapped with the model's
-    bool ready_ = false;
-    QString refusal_, refusalDetails_;
+    QString refusal_, refusalDetails_;  // why the order cannot be opened; empty when it can
     std::string action_;
 
     QLabel* header_ = nullptr;

@@ -1,8 +1,5 @@
 #include "app/sale/sale_messages.h"
 
-#include <QMessageBox>
-#include <QPushButton>
-
 #include "app/common/dialog_parts.h"
 #include "host/services.h"
 
@@ -17,13 +14,7 @@ void warnSale(const QString& text) { host::dialogs().showMessage(text.toStdStrin
 void refuseSale(const QString& text) { host::dialogs().showMessage(text.toStdString(), 3, false); }
 
 void failSale(QWidget* parent, const QString& text, const QString& details) {
-    DetailsMessageBox box(QMessageBox::Critical, QStringLiteral("Venda"), text, QMessageBox::NoButton,
-                    parent);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    if (!details.isEmpty()) box.setDetailedText(details);
-    box.exec();
+    showOkMessage(QMessageBox::Critical, QStringLiteral("Venda"), text, parent, details);
 }
 
 }  // namespace app

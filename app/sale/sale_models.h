@@ -23,7 +23,6 @@ class SaleProductModel : public QAbstractTableModel {
 
     // The products listed, as indexes into the catalogue (swapped in, not copied).
     void setRows(std::vector<int>& rows);
-    std::vector<int>& rows() { return rows_; }
     const SaleProduct* product(int row) const;
 
   private:

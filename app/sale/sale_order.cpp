@@ -28,26 +28,17 @@ constexpr const char* kInsert =
     " :P_NRVENDAREST, :P_NRCOMANDA, :P_NRPRODCOMVEN, :P_CDLOJA, :P_CDPRODUTO, NULL,"
     " :P_QTPRODCOMVEN, :P_VRPRECCOMVEN, 0, 0, 0, :P_TXPRODCOMVEN, '1', :P_IDORIGEMVENDA)";
 
+Parameter textOrNull(const char* name, const std::string& value) {
+    return value.empty() ? Parameter::null(name) : Parameter::text(name, value);
+}
+
+}  // namespace
+
 std::vector<Parameter> keyParams(const SaleOrderKey& key) {
     return {Parameter::text("P_CDFILIAL", key.cdFilial),
             Parameter::text("P_NRVENDAREST", key.nrVendaRest),
             Parameter::text("P_NRCOMANDA", key.nrComanda)};
 }
-
-Parameter number(const char* name, double value) {
-    Parameter p;
-    p.name = name;
-    p.setAsFloat(value);
-    return p;
-}
-
-Parameter textOrNull(const char* name, const std::string& value) {
-    Parameter p = Parameter::text(name, value);
-    if (value.empty()) p.setNull();
-    return p;
-}
-
-}  // namespace
 
 double SaleLine::total() const { return host::Trunc2(quantidade * (preco + adicional)); }
 
@@ -83,9 +74,9 @@ std::vector<SaleLine> readItems(platform::db::Connection& db, const SaleOrderKey
         l.cdProduto = r[1].asString();
         const std::string generic = r[2].asString();
         l.nmProduto = generic.empty() ? r[3].asString() : generic;
-        l.quantidade = r[4].isEmpty() ? 0 : r[4].asFloat();
-        l.preco = r[5].isEmpty() ? 0 : r[5].asFloat();
-        l.adicional = r[6].isEmpty() ? 0 : r[6].asFloat();
+        l.quantidade = r[4].asFloat();
+        l.preco = r[5].asFloat();
+        l.adicional = r[6].asFloat();
         l.observacao = r[7].asString();
         l.status = r[8].asString();
         lines.push_back(std::move(l));
@@ -105,37 +96,32 @@ std::vector<std::string> writeLines(platform::db::Connection& db, const SaleOrde
                                     const std::vector<SaleLine>& lines) {
     std::vector<std::string> numbers;
     if (lines.empty()) return numbers;
-    db.beginTrans();
-    try {
-        // Read again inside the transaction: another till may have closed the order.
-        const SaleTab tab = readTab(db, key);
-        if (!tab.found) throw SaleRefused("O pedido não foi encontrado. Nenhum item foi gravado.");
-        if (!acceptsItems(tab.idStComanda))
-            throw SaleRefused("O pedido não aceita mais produtos (situação " + tab.idStComanda +
-                              "). Nenhum item foi gravado.");
-        host::TdtmQorProxCodigo numbering(db);
-        const int count = static_cast<int>(lines.size());
-        const int first = std::stoi(numbering.PrxItemComanda(key.cdFilial, key.nrVendaRest, count));
-        for (int i = 0; i < count; ++i) {
-            const SaleLine& l = lines[static_cast<size_t>(i)];
-            char item[8];
-            std::snprintf(item, sizeof item, "%03d", first + i);
-            std::vector<Parameter> params = keyParams(key);
-            params.push_back(Parameter::text("P_NRPRODCOMVEN", item));
-            params.push_back(textOrNull("P_CDLOJA", cdLoja));
-            params.push_back(Parameter::text("P_CDPRODUTO", l.cdProduto));
-            params.push_back(number("P_QTPRODCOMVEN", l.quantidade));
-            params.push_back(number("P_VRPRECCOMVEN", l.preco));
-            params.push_back(textOrNull("P_TXPRODCOMVEN", l.observacao));
-            params.push_back(textOrNull("P_IDORIGEMVENDA", idOrigemVenda));
-            db.execute(kInsert, params);
-            numbers.emplace_back(item);
-        }
-        db.commitTrans();
-    } catch (...) {
-        if (db.inTransaction()) db.rollbackTrans();
-        throw;
+    platform::db::Transaction transaction(db);
+    // Read again inside the transaction: another till may have closed the order.
+    const SaleTab tab = readTab(db, key);
+    if (!tab.found) throw SaleRefused("O pedido não foi encontrado. Nenhum item foi gravado.");
+    if (!acceptsItems(tab.idStComanda))
+        throw SaleRefused("O pedido não aceita mais produtos (situação " + tab.idStComanda +
+                          "). Nenhum item foi gravado.");
+    host::TdtmQorProxCodigo numbering(db);
+    const int count = static_cast<int>(lines.size());
+    const int first = std::stoi(numbering.PrxItemComanda(key.cdFilial, key.nrVendaRest, count));
+    for (int i = 0; i < count; ++i) {
+        const SaleLine& l = lines[static_cast<size_t>(i)];
+        char item[8];
+        std::snprintf(item, sizeof item, "%03d", first + i);
+        std::vector<Parameter> params = keyParams(key);
+        params.push_back(Parameter::text("P_NRPRODCOMVEN", item));
+        params.push_back(textOrNull("P_CDLOJA", cdLoja));
+        params.push_back(Parameter::text("P_CDPRODUTO", l.cdProduto));
+        params.push_back(Parameter::number("P_QTPRODCOMVEN", l.quantidade));
+        params.push_back(Parameter::number("P_VRPRECCOMVEN", l.preco));
+        params.push_back(textOrNull("P_TXPRODCOMVEN", l.observacao));
+        params.push_back(textOrNull("P_IDORIGEMVENDA", idOrigemVenda));
+        db.execute(kInsert, params);
+        numbers.emplace_back(item);
     }
+    transaction.commit();
     return numbers;
 }
 

@@ -47,6 +47,9 @@ class SaleRefused : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The tab's key as the parameters P_CDFILIAL, P_NRVENDAREST and P_NRCOMANDA.
+std::vector<platform::db::Parameter> keyParams(const SaleOrderKey& key);
+
 // Order statuses that take new products: pending, in production, produced.
 bool acceptsItems(const std::string& idStComanda);
 // Text of an item status for the attendant.

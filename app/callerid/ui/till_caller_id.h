@@ -31,7 +31,6 @@ class TillCallerId : public QObject {
     ~TillCallerId() override;
 
     void start();
-    callerid::CallerIdSource& source() const { return *source_; }
     CallPanel* panel() const { return panel_; }
     QLabel* statusLine() const { return status_; }
     // A call as the source reports it.

@@ -62,14 +62,15 @@ Encoder& Encoder::cut(Cut kind) {
 }
 
 Encoder& Encoder::drawerKick(const DrawerPulse& pulse) {
-    bytes_.append(ESC).append('p').append(pulse.pin == 5 ? '\1' : '\0');
-    bytes_.append(pulseUnits(pulse.onMs)).append(pulseUnits(pulse.offMs));
+    bytes_.append(drawerKickCommand(pulse));
     return *this;
 }
 
-Encoder& Encoder::raw(const QByteArray& bytes) {
-    bytes_.append(bytes);
-    return *this;
+QByteArray drawerKickCommand(const DrawerPulse& pulse) {
+    QByteArray command;
+    command.append(ESC).append('p').append(pulse.pin == 5 ? '\1' : '\0');
+    command.append(pulseUnits(pulse.onMs)).append(pulseUnits(pulse.offMs));
+    return command;
 }
 
 QByteArray statusRequest(StatusRequest kind) {

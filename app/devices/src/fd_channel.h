@@ -20,7 +20,6 @@ class FdChannel {
     void writeAll(const QByteArray& bytes, QDeadlineTimer deadline);
     QByteArray readExactly(qsizetype count, QDeadlineTimer deadline);
     void close();
-    bool isOpen() const { return fd_ >= 0; }
 
   private:
     // Waits for events on the descriptor; false when the deadline passed.

@@ -42,15 +42,10 @@ std::uint8_t askStatus(Transport& transport, escpos::StatusRequest kind, const P
     return answer;
 }
 
+// The drawer kind says how pin 3 reads: "1" open when low, "2" open when high.
+bool pinHighWhenOpen(const std::string& drawerKind) { return drawerKind == "2"; }
+
 }  // namespace
-
-bool drawerOpen(const std::string& drawerKind, bool pinHigh) {
-    return drawerKind == "2" ? pinHigh : !pinHigh;
-}
-
-bool pinHighFor(const std::string& drawerKind, bool open) {
-    return drawerKind == "2" ? open : !open;
-}
 
 Printer::Printer(PrinterSettings settings) : settings_(std::move(settings)) {}
 
@@ -79,7 +74,7 @@ QByteArray Printer::paperText(std::string_view utf8) const {
 PrinterStatus Printer::statusOver(Transport& transport) {
     PrinterStatus status;
     if (!transport.answers()) {
-        status.drawerPinHigh = pinHighFor(settings_.drawer.kind, false);
+        status.drawerPinHigh = !pinHighWhenOpen(settings_.drawer.kind);  // a closed drawer
         return status;
     }
     const auto printer =
@@ -110,7 +105,9 @@ PrinterStatus Printer::status() {
     return statusOver(*transport);
 }
 
-bool Printer::isDrawerOpen() { return drawerOpen(settings_.drawer.kind, status().drawerPinHigh); }
+bool Printer::isDrawerOpen() {
+    return status().drawerPinHigh == pinHighWhenOpen(settings_.drawer.kind);
+}
 
 void Printer::kickDrawer() {
     if (settings_.writesText()) {
@@ -118,10 +115,8 @@ void Printer::kickDrawer() {
         transport->write(QByteArrayLiteral("[gaveta: pulso de abertura]\n\n"));
         return;
     }
-    escpos::Encoder kick(settings_.codePage, settings_.codePageTable);
-    kick.drawerKick(settings_.drawerPulse());
     OpenTransport transport(settings_);
-    transport->write(kick.bytes());
+    transport->write(escpos::drawerKickCommand(settings_.drawerPulse()));
 }
 
 void throwOffline(const PrinterSettings& printer, const PrinterStatus& status) {

@@ -37,7 +37,6 @@ class PrinterSettingsDialog : public QDialog {
     // Called with the printers just saved.
     std::function<void(const std::vector<devices::PrinterSettings>&)> onSaved;
 
-    const std::vector<devices::PrinterSettings>& printers() const { return printers_; }
     // The printers with the form's edits of the current one.
     std::vector<devices::PrinterSettings> editedPrinters();
     // The line under the buttons: drawer state, what was printed or saved.

@@ -46,8 +46,7 @@ class Encoder {
     Encoder& line(std::string_view utf8);  // text, then LF
     Encoder& feed(int lines);              // ESC d n (0..255)
     Encoder& cut(Cut kind);                // GS V 0 (full) or GS V 1 (partial)
-    Encoder& drawerKick(const DrawerPulse& pulse);  // ESC p m t1 t2
-    Encoder& raw(const QByteArray& bytes);
+    Encoder& drawerKick(const DrawerPulse& pulse);  // drawerKickCommand(pulse)
 
     const QByteArray& bytes() const { return bytes_; }
 
@@ -56,6 +55,9 @@ class Encoder {
     int tableNumber_;
     QByteArray bytes_;
 };
+
+// ESC p m t1 t2: a command of its own, sent without a job around it.
+QByteArray drawerKickCommand(const DrawerPulse& pulse);
 
 // DLE EOT n, the real-time status requests.
 enum class StatusRequest : std::uint8_t { Printer = 1, OfflineCause = 2, ErrorCause = 3, Paper = 4 };

@@ -20,12 +20,6 @@ struct PrinterStatus {
     bool error = false;
 };
 
-// The drawer kind ("1": open when pin 3 is low, "2": open when high) and
-// the pin level give the drawer's state.
-bool drawerOpen(const std::string& drawerKind, bool pinHigh);
-// The pin level a drawer of that kind shows when open or closed.
-bool pinHighFor(const std::string& drawerKind, bool open);
-
 class Printer {
   public:
     explicit Printer(PrinterSettings settings);

@@ -18,8 +18,6 @@ class PrinterRegistry {
     // The printers of the settings' "printers" group.
     static PrinterRegistry fromSettings(QSettings& settings);
 
-    const std::vector<PrinterSettings>& printers() const { return printers_; }
-
     // The printer on that port (blanks around it ignored, any case) whose kind
     // is that kind, else the one on that port that answers to any kind; an
     // empty kind takes the first printer on the port.

@@ -19,8 +19,6 @@ class PrinterServices {
     // logging category.
     explicit PrinterServices(PrinterRegistry registry, DeviceLog log = {});
 
-    const PrinterRegistry& registry() const { return registry_; }
-
     // Prints text as given on the printer the desk names: line feeds kept,
     // no line cut or joined (38-column receipts fit 58 mm and 80 mm paper),
     // then feed and cut. An empty text prints nothing and is logged.
