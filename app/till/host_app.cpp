@@ -209,7 +209,6 @@ int runHost(int argc, char** argv) {
     dialogs.detailsFor = [&qtHost](const QString& text) { return qtHost.deviceFailureDetail(text); };
     host::HostServices services = servicesOf(qtHost, dialogs);
     host::installHostServices(&services);
-    qtHost.preparePaymentLog();
 
     DeskModule module;
     try {
@@ -221,10 +220,14 @@ int runHost(int argc, char** argv) {
     std::cout << "module: " << module.fileName().toStdString() << std::endl;
     std::cout << "program folder: " << programFolder.toStdString() << std::endl;
 
-    // What would make the desk fail, named before it is opened.
+    // What would make the desk fail, named before it is opened. The host's own
+    // tables are prepared within the check, so that an empty database is
+    // still offered the whole schema.
     const QString schemaProblem = checkDatabaseSchema(
-        connection, {[&dialogs](const QString& q) { return dialogs.showMessage(q.toStdString(), 1, true); },
-                     [&dialogs](const QString& t) { dialogs.showMessage(t.toStdString(), 2, false); }});
+        connection,
+        {[&dialogs](const QString& q) { return dialogs.showMessage(q.toStdString(), 1, true); },
+         [&dialogs](const QString& t) { dialogs.showMessage(t.toStdString(), 2, false); }},
+        [&qtHost] { qtHost.preparePaymentLog(); });
     QStringList problems;
     for (const QString& problem : {tillFolderProblem(programFolder), schemaProblem}) {
         if (problem.isEmpty()) continue;
