@@ -2,6 +2,7 @@
 
 #include "host/consiste.h"
 #include "platform/data/utf8.h"
+#include "schema/schema.h"
 
 namespace app {
 
@@ -82,14 +83,17 @@ DeliveryAddress addressFromPacket(const DataPacket& p) {
 }
 
 DataPacket addressPacket(const DeliveryAddress& a, const City& city, const District& d) {
-    auto text = [](const char* name, int size) { return FieldDef{name, FieldType::String, size, {}, true}; };
+    // Each text as wide as its column.
+    auto text = [](const char* name) {
+        return FieldDef{name, FieldType::String, schema::columnLimits().at(name).width, {}, true};
+    };
     std::vector<FieldDef> fields = {
-        text("DSENDECONS", 50),      text("NRENDECONS", 10),   text("NMBAIRRO", 50),
-        text("NMMUNICIPIO", 50),     text("DSCOMPLENDECONS", 100), text("NRCEPCONS", 15),
-        text("CDPAIS", 4),           text("SGESTADO", 2),      text("CDMUNICIPIO", 4),
-        text("CDBAIRRO", 10),        text("DSREFERENDECONS", 2000), text("QTHORAENTREGA", 4),
+        text("DSENDECONS"),  text("NRENDECONS"),      text("NMBAIRRO"),
+        text("NMMUNICIPIO"), text("DSCOMPLENDECONS"), text("NRCEPCONS"),
+        text("CDPAIS"),      text("SGESTADO"),        text("CDMUNICIPIO"),
+        text("CDBAIRRO"),    text("DSREFERENDECONS"), text("QTHORAENTREGA"),
         FieldDef{"VRTXENTREGA", FieldType::Float, 0, {}, true},
-        text("NMPAIS", 50),          text("NMESTADO", 50),
+        text("NMPAIS"),      text("NMESTADO"),
     };
     platform::Row row = {Variant(a.dsEndeCons),  Variant(a.nrEndeCons),      Variant(d.nmBairro),
                          Variant(city.nmMunicipio), Variant(a.dsComplEndeCons), Variant(a.nrCepCons),

@@ -13,49 +13,36 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "app/address/district_model.h"
 #include "app/common/dialog_parts.h"
+#include "app/common/field_limit.h"
 #include "platform/data/format.h"
+#include "schema/schema.h"
 
 namespace app {
 
 namespace {
 
 struct Box {
-    const char* column;
+    const char* column;  // its width in the schema is the box's, in characters
     const char* label;
-    int width;  // characters, the column's width
 };
 
 // Labels carry their Alt key ("&").
 const Box kBoxes[] = {
-    {"DSENDECONS", "&Rua *", 50},
-    {"NRENDECONS", "Nú&mero", 10},
-    {"DSCOMPLENDECONS", "&Complemento", 100},
-    {"DSREFERENDECONS", "R&eferência", 2000},
-    {"NRCEPCONS", "CE&P", 15},
+    {"DSENDECONS", "&Rua *"},
+    {"NRENDECONS", "Nú&mero"},
+    {"DSCOMPLENDECONS", "&Complemento"},
+    {"DSREFERENDECONS", "R&eferência"},
+    {"NRCEPCONS", "CE&P"},
 };
+
+int columnWidth(const char* column) { return schema::columnLimits().at(column).width; }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
-
-void limitCharacters(QLineEdit* edit, int characters) {
-    // Qt counts UTF-16 units; the cap below counts characters, so the box's
-    // own limit only has to be wide enough.
-    edit->setMaxLength(std::min(32767, 2 * characters));
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, characters](const QString& text) {
-        const QList<uint> chars = text.toUcs4();
-        if (chars.size() <= characters) return;
-        const int cursor = edit->cursorPosition();
-        const QString cut =
-            QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), characters);
-        edit->setText(cut);
-        edit->setCursorPosition(std::min(cursor, static_cast<int>(cut.size())));
-    });
-}
 
 AddressDialog::AddressDialog(platform::db::Connection& db, Request request, QWidget* parent)
     : QDialog(parent), request_(std::move(request)) {
@@ -82,7 +69,7 @@ AddressDialog::AddressDialog(platform::db::Connection& db, Request request, QWid
     for (const Box& b : kBoxes) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(b.column));
-        limitCharacters(e, b.width);
+        limitCharacters(e, columnWidth(b.column));
         if (std::string(b.column) == "NRCEPCONS")
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), e));
         form->addRow(QString::fromUtf8(b.label), e);
@@ -91,7 +78,7 @@ AddressDialog::AddressDialog(platform::db::Connection& db, Request request, QWid
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("edtBairro"));
     search_->setPlaceholderText(QStringLiteral("Digite parte do nome do bairro"));
-    limitCharacters(search_, 50);
+    limitCharacters(search_, columnWidth("NMBAIRRO"));
     form->addRow(QStringLiteral("&Bairro *"), search_);
     layout->addLayout(form);
 

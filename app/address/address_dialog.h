@@ -72,8 +72,4 @@ class AddressDialog : public QDialog {
     std::optional<platform::DataPacket> saved_;
 };
 
-// Caps what a box holds at `characters` characters (not bytes, not UTF-16
-// units), as the text is typed or pasted.
-void limitCharacters(QLineEdit* edit, int characters);
-
 }  // namespace app

@@ -1,17 +1,14 @@
 #include "app/cancellation/cancelaproduto.h"
 
-#include <QMessageBox>
-
 #include "app/cancellation/cancellation_dialog.h"
+#include "app/common/dialog_parts.h"
 
 namespace app::cancellation {
 
 namespace {
 
 void tell(const QString& text, QWidget* parent) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Cancelar produtos"), text, QMessageBox::Ok,
-                    parent);
-    box.exec();
+    showOkMessage(QMessageBox::Warning, QStringLiteral("Cancelar produtos"), text, parent);
 }
 
 }  // namespace

@@ -8,14 +8,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
-
-#include "app/common/dialog_parts.h"
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/cancellation/cancellation_model.h"
+#include "app/common/dialog_parts.h"
 #include "platform/data/format.h"
 
 namespace app::cancellation {
@@ -45,14 +43,9 @@ CancellationDialog::CancellationDialog(platform::db::Connection& db, const Cance
     title->setFont(bold);
 
     model_ = new CancellationModel(std::move(lines), this);
-    lines_ = new QTableView(this);
-    lines_->setObjectName(QStringLiteral("linhas"));
-    lines_->setModel(model_);
-    lines_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lines_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lines_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lines_->verticalHeader()->hide();
+    lines_ = makePickList(model_, QStringLiteral("linhas"), this);
     lines_->horizontalHeader()->setSectionResizeMode(CancellationModel::Produto, QHeaderView::Stretch);
+    lines_->horizontalHeader()->setStretchLastSection(false);
     lines_->installEventFilter(this);
 
     quantity_ = new QDoubleSpinBox(this);
@@ -177,11 +170,9 @@ void CancellationDialog::confirm() {
         notice_->setText(QString::fromUtf8(e.what()));
         return;
     } catch (const std::exception& e) {
-        DetailsMessageBox box(QMessageBox::Critical, QStringLiteral("Cancelar produtos"),
-                        QStringLiteral("Não foi possível cancelar os produtos. Nada foi cancelado."),
-                        QMessageBox::Ok, this);
-        box.setDetailedText(QString::fromUtf8(e.what()));
-        box.exec();
+        showOkMessage(QMessageBox::Critical, QStringLiteral("Cancelar produtos"),
+                      QStringLiteral("Não foi possível cancelar os produtos. Nada foi cancelado."),
+                      this, QString::fromUtf8(e.what()));
         return;
     }
     accept();

@@ -9,7 +9,6 @@
 
 #include "app/common/dialog_parts.h"
 #include "app/common/field_limit.h"
-#include "app/dialogs/message_dialogs.h"
 #include "host/failure.h"
 #include "platform/data/format.h"
 
@@ -286,7 +285,8 @@ void ConsumerForm::accept() {
             showOkMessage(QMessageBox::Warning, windowTitle(), lastError_, this);
         else {
             host::logFailure(lastError_.toStdString(), lastErrorDetails_.toStdString());
-            QtDialogs().showFailure(lastError_.toStdString(), lastErrorDetails_.toStdString(), 3);
+            showOkMessage(QMessageBox::Critical, QStringLiteral("Erro"), lastError_, this,
+                          lastErrorDetails_);
         }
         return;
     }

@@ -39,28 +39,21 @@ void QtDialogs::showMethodFailure(const std::string& functionName, const std::st
                 host::methodFailureDetails(functionName, unitName, detail, text), 3);
 }
 
-
 void QtDialogs::showFailure(const std::string& sentence, const std::string& details, int kind) {
-    DetailsMessageBox box(dialogParent());
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QString title = QStringLiteral("Aviso");
     switch (kind) {
         case 2:
-            box.setIcon(QMessageBox::Warning);
-            box.setWindowTitle(QStringLiteral("Atenção"));
+            icon = QMessageBox::Warning;
+            title = QStringLiteral("Atenção");
             break;
         case 3:
-            box.setIcon(QMessageBox::Critical);
-            box.setWindowTitle(QStringLiteral("Erro"));
+            icon = QMessageBox::Critical;
+            title = QStringLiteral("Erro");
             break;
-        default:
-            box.setIcon(QMessageBox::Information);
-            box.setWindowTitle(QStringLiteral("Aviso"));
     }
-    box.setText(QString::fromStdString(sentence));
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
-    box.exec();
+    showOkMessage(icon, title, QString::fromStdString(sentence), dialogParent(),
+                  QString::fromStdString(details));
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "app/common/host_params.h"
 #include "app/payment/payment_panel.h"
 
 namespace app::payment {
@@ -132,13 +133,8 @@ DataPacket PaymentScreen::run() {
 
 void CriaTelaPed04702(const platform::VariantArray& params, int lastIndex, Variant& result,
                       Variant& payment, QWidget* parent) {
-    auto param = [&](int i) {
-        return i <= lastIndex && static_cast<size_t>(i) < params.size()
-                   ? params[static_cast<size_t>(i)]
-                   : Variant();
-    };
-    const Variant forms = param(0);
-    const Variant due = param(1);
+    const Variant forms = paramAt(params, lastIndex, 0);
+    const Variant due = paramAt(params, lastIndex, 1);
     PaymentScreen screen(formsOf(forms.isPacket() ? forms.asPacket() : DataPacket()),
                          toCents(due.asFloat()), parent);
     payment = Variant(screen.run());

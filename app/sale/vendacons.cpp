@@ -1,28 +1,20 @@
 #include "app/sale/vendacons.h"
 
+#include "app/common/host_params.h"
 #include "app/sale/sale_dialog.h"
 #include "platform/data/utf8.h"
 
 namespace app {
 
-namespace {
-
-std::string valueAt(const platform::VariantArray& params, int lastIndex, int i) {
-    if (i > lastIndex || static_cast<size_t>(i) >= params.size()) return {};
-    return params[static_cast<size_t>(i)].asString();
-}
-
-}  // namespace
-
 SaleRequest SaleRequest::fromParams(const platform::VariantArray& params, int lastIndex) {
     SaleRequest r;
-    r.nrVendaRest = valueAt(params, lastIndex, 0);
-    r.dsComanda = valueAt(params, lastIndex, 1);
-    r.cdCliente = valueAt(params, lastIndex, 2);
-    r.nrComanda = valueAt(params, lastIndex, 4);
-    r.tipoVenda = valueAt(params, lastIndex, 6);
-    r.cdConsumidor = valueAt(params, lastIndex, 7);
-    r.idRetBalLoja = valueAt(params, lastIndex, 9);
+    r.nrVendaRest = paramText(params, lastIndex, 0);
+    r.dsComanda = paramText(params, lastIndex, 1);
+    r.cdCliente = paramText(params, lastIndex, 2);
+    r.nrComanda = paramText(params, lastIndex, 4);
+    r.tipoVenda = paramText(params, lastIndex, 6);
+    r.cdConsumidor = paramText(params, lastIndex, 7);
+    r.idRetBalLoja = paramText(params, lastIndex, 9);
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "app/till/consumer_balance.h"
 
+#include <optional>
+
 #include "host/conexao.h"
 
 namespace app {
@@ -11,17 +13,21 @@ int recomputeConsumerBalances(platform::db::Connection& db, const std::string& c
     const std::vector<Parameter> consumer{Parameter::text("P_CDCLIENTE", cdCliente),
                                           Parameter::text("P_CDCONSUMIDOR", cdConsumidor)};
     platform::db::Transaction tx(db);
+    // The families with each one's earliest line, in one read; every family is
+    // recomputed from the consumer's earliest line of all.
     const auto families = db.query(
-        "SELECT DISTINCT CDFAMILISALD FROM EXTRATOCONS"
+        "SELECT CDFAMILISALD, MIN(DTMOVEXTCONS) FROM EXTRATOCONS"
         " WHERE CDCLIENTE = :P_CDCLIENTE AND CDCONSUMIDOR = :P_CDCONSUMIDOR"
-        " ORDER BY CDFAMILISALD",
+        " GROUP BY CDFAMILISALD ORDER BY CDFAMILISALD",
         consumer);
-    const auto earliest = db.query(
-        "SELECT MIN(DTMOVEXTCONS) FROM EXTRATOCONS"
-        " WHERE CDCLIENTE = :P_CDCLIENTE AND CDCONSUMIDOR = :P_CDCONSUMIDOR",
-        consumer);
-    if (families.rows.empty() || earliest.rows.at(0).at(0).isEmpty()) return 0;
-    const platform::DateTime from = earliest.rows[0][0].asDateTime();
+    std::optional<platform::DateTime> earliest;
+    for (const platform::Row& family : families.rows) {
+        if (family[1].isEmpty()) continue;
+        const platform::DateTime first = family[1].asDateTime();
+        if (!earliest || first < *earliest) earliest = first;
+    }
+    if (!earliest) return 0;
+    const platform::DateTime from = *earliest;
     for (const platform::Row& family : families.rows)
         host::AtualizaSaldoConsumidor(db, cdCliente, cdConsumidor,
                                       family[0].isEmpty() ? std::string() : family[0].asString(),

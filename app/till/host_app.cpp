@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSettings>
@@ -83,39 +82,52 @@ void firstStart(HostSettings& settings, const QString& connection, const QString
     }
 }
 
-QString packetText(const QString& path, const char* field) {
-    try {
-        const platform::DataPacket packet = platform::loadPacketFile(path.toStdString());
-        if (packet.rowCount() == 0 || packet.fieldIndex(field) < 0) return QStringLiteral("?");
-        return QString::fromStdString(packet.value(0, field).asString());
-    } catch (const std::exception&) {
-        return QStringLiteral("?");
+// The first row of a till file, loaded once for all its fields: "?" for a
+// field it lacks, and for every field of a file that cannot be read.
+class TillFile {
+  public:
+    explicit TillFile(const QString& path) {
+        try {
+            packet_ = platform::loadPacketFile(path.toStdString());
+        } catch (const std::exception&) {
+            // left without rows: every field reads "?"
+        }
     }
-}
+    QString text(const char* field) const {
+        try {
+            if (packet_.rowCount() == 0 || packet_.fieldIndex(field) < 0) return QStringLiteral("?");
+            return QString::fromStdString(packet_.value(0, field).asString());
+        } catch (const std::exception&) {
+            return QStringLiteral("?");
+        }
+    }
+
+  private:
+    platform::DataPacket packet_;
+};
 
 }  // namespace
 
 TillInfo readTillInfo(const QString& programFolder, const QString& connection) {
-    const QString params = QDir(programFolder).filePath(kParametrosFile);
-    const QString access =
-        QString::fromStdString(cachedFilePath(programFolder.toStdString(), "ControleAcess.cds"));
+    const TillFile params(QDir(programFolder).filePath(kParametrosFile));
+    const TillFile access(
+        QString::fromStdString(cachedFilePath(programFolder.toStdString(), "ControleAcess.cds")));
     TillInfo info;
-    info.branch =
-        packetText(params, "CDFILIAL") + QStringLiteral(" - ") + packetText(params, "NMFILIAL");
-    info.till = packetText(params, "CDCAIXA");
+    info.branch = params.text("CDFILIAL") + QStringLiteral(" - ") + params.text("NMFILIAL");
+    info.till = params.text("CDCAIXA");
     info.operatorName =
-        packetText(access, "CDOPERADOR") + QStringLiteral(" - ") + packetText(access, "NMOPERADOR");
+        access.text("CDOPERADOR") + QStringLiteral(" - ") + access.text("NMOPERADOR");
     info.database =
         QString::fromStdString(platform::db::redactConnectionString(connection.toStdString()));
     return info;
 }
 
 TillContext readTillContext(const QString& programFolder) {
-    const QString params = QDir(programFolder).filePath(kParametrosFile);
-    const QString access =
-        QString::fromStdString(cachedFilePath(programFolder.toStdString(), "ControleAcess.cds"));
-    auto text = [](const QString& file, const char* field) {
-        const QString v = packetText(file, field);
+    const TillFile params(QDir(programFolder).filePath(kParametrosFile));
+    const TillFile access(
+        QString::fromStdString(cachedFilePath(programFolder.toStdString(), "ControleAcess.cds")));
+    auto text = [](const TillFile& file, const char* field) {
+        const QString v = file.text(field);
         return v == QStringLiteral("?") ? std::string() : v.toStdString();
     };
     TillContext till;
@@ -180,13 +192,10 @@ int runHost(int argc, char** argv) {
     if (!settings.existed) {
         try {
             firstStart(settings, connection, programFolder);
-            // The demo printer's receipts go where the embedded database goes:
-            // beside a settings file given on the command line, else the
-            // user's data folder.
+            // The demo printer's receipts go beside a settings file given on
+            // the command line, else to the host's data folder.
             const QString dataFolder = options->settingsFile.isEmpty()
-                                           ? QDir(QStandardPaths::writableLocation(
-                                                      QStandardPaths::GenericDataLocation))
-                                                 .filePath(QStringLiteral("desk-host"))
+                                           ? HostSettings::dataFolder()
                                            : QFileInfo(settings.file).absolutePath();
             writeDemoDeviceSettings(settings.file, dataFolder);
         } catch (const std::exception& e) {
@@ -209,7 +218,6 @@ int runHost(int argc, char** argv) {
     dialogs.detailsFor = [&qtHost](const QString& text) { return qtHost.deviceFailureDetail(text); };
     host::HostServices services = servicesOf(qtHost, dialogs);
     host::installHostServices(&services);
-    qtHost.preparePaymentLog();
 
     DeskModule module;
     try {
@@ -221,10 +229,14 @@ int runHost(int argc, char** argv) {
     std::cout << "module: " << module.fileName().toStdString() << std::endl;
     std::cout << "program folder: " << programFolder.toStdString() << std::endl;
 
-    // What would make the desk fail, named before it is opened.
+    // What would make the desk fail, named before it is opened. The host's own
+    // tables are prepared within the check, so that an empty database is
+    // still offered the whole schema.
     const QString schemaProblem = checkDatabaseSchema(
-        connection, {[&dialogs](const QString& q) { return dialogs.showMessage(q.toStdString(), 1, true); },
-                     [&dialogs](const QString& t) { dialogs.showMessage(t.toStdString(), 2, false); }});
+        connection,
+        {[&dialogs](const QString& q) { return dialogs.showMessage(q.toStdString(), 1, true); },
+         [&dialogs](const QString& t) { dialogs.showMessage(t.toStdString(), 2, false); }},
+        [&qtHost] { qtHost.preparePaymentLog(); });
     QStringList problems;
     for (const QString& problem : {tillFolderProblem(programFolder), schemaProblem}) {
         if (problem.isEmpty()) continue;

@@ -13,9 +13,13 @@ QString HostSettings::defaultFile() {
         .filePath(QStringLiteral("desk-host/desk-host.ini"));
 }
 
+QString HostSettings::dataFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("desk-host"));
+}
+
 QString HostSettings::installedProgramFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("till"));
+    return QDir(dataFolder()).filePath(QStringLiteral("till"));
 }
 
 HostSettings HostSettings::load(const QString& file) {

@@ -16,8 +16,9 @@ struct HostSettings {
     void save() const;  // creates the folder; throws std::runtime_error when it cannot write
 
     static QString defaultFile();
-    // The till files of an installed host: the user's data folder of the
-    // program (XDG, ~/.local/share/desk-host/till).
+    // The user's data folder of the host (XDG, ~/.local/share/desk-host).
+    static QString dataFolder();
+    // The till files of an installed host: "till" in the data folder.
     static QString installedProgramFolder();
 };
 

@@ -1,7 +1,6 @@
 #include "app/till/qt_host.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 #include <iostream>
 #include <memory>
@@ -11,7 +10,7 @@
 
 #include "app/address/address_dialog.h"
 #include "app/cancellation/cancelaproduto.h"
-#include "app/common/dialog_parts.h"
+#include "app/common/host_params.h"
 #include "app/consumer/consumer_chooser.h"
 #include "app/consumer/consumer_form.h"
 #include "app/consumer/order_history_dialog.h"
@@ -27,11 +26,6 @@
 #include "schema/schema.h"
 
 namespace app {
-
-std::string paramText(const platform::VariantArray& params, int lastIndex, int i) {
-    if (i > lastIndex || i < 0 || static_cast<size_t>(i) >= params.size()) return {};
-    return params[static_cast<size_t>(i)].asString();
-}
 
 void setSlot(platform::Variant& result, size_t i, const platform::Variant& value) {
     if (!result.isArray()) result = platform::Variant::array(std::max<size_t>(16, i + 1));
@@ -278,7 +272,8 @@ void QtHost::CriaTelaPed04800(const VariantArray& params, int lastIndex, Variant
     request.cdConsumidor = paramText(params, lastIndex, 1);
     request.nmConsumidor = paramText(params, lastIndex, 2);
     request.nrComanda = paramText(params, lastIndex, 3);
-    if (lastIndex >= 4 && params.size() > 4 && params[4].isPacket()) request.address = params[4].asPacket();
+    if (const Variant address = paramAt(params, lastIndex, 4); address.isPacket())
+        request.address = address.asPacket();
     request.cdFilial = till.cdFilial;
     std::unique_ptr<AddressDialog> dialog;
     try {

@@ -1,6 +1,7 @@
 #pragma once
-// The reference host's screens, devices and shell. Screens not built yet and
-// devices the reference host has none of say so and answer "nothing done".
+// The reference host's services: its screens, its printers and drawers, and
+// the shell. A card receipt without text is logged, not printed: the host has
+// no card terminal of its own.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -130,8 +131,6 @@ class QtHost : public host::IHbq00002,
 // shell of qtHost.
 host::HostServices servicesOf(QtHost& qtHost, host::IDialogs& dialogs);
 
-// Parameter i of a host screen as text ("" when absent).
-std::string paramText(const platform::VariantArray& params, int lastIndex, int i);
 // Sets slot i of a result array, making it an array of 16 when it is none
 // and growing it when it is too short.
 void setSlot(platform::Variant& result, size_t i, const platform::Variant& value);

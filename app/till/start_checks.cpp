@@ -81,7 +81,8 @@ QString missingSchemaMessage(const QString& shownDatabase, const std::vector<std
         .arg(shownDatabase, names.join(QStringLiteral(", ")));
 }
 
-QString checkDatabaseSchema(const QString& connection, const StartDialogs& dialogs) {
+QString checkDatabaseSchema(const QString& connection, const StartDialogs& dialogs,
+                            const std::function<void()>& prepareHostTables) {
     platform::db::Connection db;
     db.name = "desk-host";
     db.connectionString = connection.toStdString();
@@ -90,9 +91,14 @@ QString checkDatabaseSchema(const QString& connection, const StartDialogs& dialo
     try {
         db.open();
         missing = missingTables(db);
+        const bool none = missing.size() == schema::tableNames().size();
+        if (!none && prepareHostTables) {
+            prepareHostTables();  // also a complete database: a lost capture trigger
+            if (!missing.empty()) missing = missingTables(db);
+        }
         if (missing.empty()) return {};
         const bool embedded = db.engine() == platform::db::Engine::SQLite;
-        if (embedded && missing.size() == schema::tableNames().size()) {
+        if (embedded && none) {
             const QString question =
                 QStringLiteral("O banco de dados %1 não tem as tabelas do pedido delivery.\n\n"
                                "Deseja criá-las agora?")

@@ -32,8 +32,13 @@ struct StartDialogs {
 
 // The delivery tables of the database at start. An embedded file without any
 // is offered to be created (and is, on yes); otherwise the message is told.
+// prepareHostTables (optional) runs for every database that has some of the
+// tables, before the missing ones are counted: it gives a database made before
+// the host's tables those (and a payment table created anew its trigger), and
+// must not make an empty database look partial.
 // Returns the problem that remains, empty when none. A database that cannot
 // be reached is left to the desk's own message (the reason is logged).
-QString checkDatabaseSchema(const QString& connection, const StartDialogs& dialogs);
+QString checkDatabaseSchema(const QString& connection, const StartDialogs& dialogs,
+                            const std::function<void()>& prepareHostTables = {});
 
 }  // namespace app

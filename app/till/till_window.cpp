@@ -92,11 +92,17 @@ void TillWindow::setProblem(const QString& problem) {
     problem_->setVisible(!problem.isEmpty());
 }
 
-QPushButton* TillWindow::addTool(const QString& text, const QString& objectName,
-                                 std::function<void()> action) {
+QPushButton* TillWindow::makeButton(const QString& text, const QString& objectName,
+                                    std::function<void()> action) {
     auto* button = new QPushButton(text, centralWidget());
     button->setObjectName(objectName);
     connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    return button;
+}
+
+QPushButton* TillWindow::addTool(const QString& text, const QString& objectName,
+                                 std::function<void()> action) {
+    QPushButton* button = makeButton(text, objectName, std::move(action));
     tools_->insertWidget(tools_->count() - 1, button);
     return button;
 }
@@ -129,11 +135,10 @@ void TillWindow::openDesk() {
 }
 
 QPushButton* TillWindow::addAccessLogButton(std::function<void()> open) {
-    auto* button = new QPushButton(QStringLiteral("Registro de acessos (F6)"), centralWidget());
-    button->setObjectName(QStringLiteral("btnRegistroAcessos"));
+    QPushButton* button =
+        makeButton(QStringLiteral("Registro de acessos (F6)"), QStringLiteral("btnRegistroAcessos"), open);
     if (auto* layout = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
         layout->insertWidget(layout->indexOf(open_) + 1, button);
-    connect(button, &QPushButton::clicked, this, open);
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(f6, &QShortcut::activated, this, open);
     return button;

@@ -57,6 +57,10 @@ class TillWindow : public QMainWindow {
     void deskClosed(const QString& resultLine);
 
   private:
+    // A button in the window whose click runs `action`; the caller places it.
+    QPushButton* makeButton(const QString& text, const QString& objectName,
+                            std::function<void()> action);
+
     OpenDesk openDesk_;
     std::array<QLineEdit*, 6> edits_{};
     QPushButton* open_ = nullptr;

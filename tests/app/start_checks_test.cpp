@@ -101,6 +101,54 @@ TEST_P(StartChecksTest, AnEmbeddedFileWithoutTablesIsCreatedOnYes) {
     EXPECT_EQ(app::checkDatabaseSchema(QString::fromStdString(connectionString()), yes), QString());
 }
 
+// The host prepares its own tables within the check, as desk-host starts:
+// an empty database is not made partial by them first.
+TEST_P(StartChecksTest, AnEmptyDatabaseIsOfferedTheSchemaBeforeTheHostTablesArePrepared) {
+    int prepared = 0;
+    const auto prepare = [&] {
+        ++prepared;
+        schema::createHostTables(db());
+    };
+    QStringList asked, told;
+    const app::StartDialogs no{[&](const QString& q) { asked << q; return false; },
+                               [&](const QString& t) { told << t; }};
+    const QString url = QString::fromStdString(connectionString());
+    const QString shown = QString::fromStdString(platform::db::redactConnectionString(connectionString()));
+    const QString problem = app::checkDatabaseSchema(url, no, prepare);
+    EXPECT_TRUE(problem.contains("deskdb init " + shown)) << problem.toStdString();
+    EXPECT_EQ(asked.size(), isSQLite() ? 1 : 0);
+    EXPECT_EQ(prepared, 0);
+    // Declined: still empty, so the next start offers it again.
+    EXPECT_EQ(app::missingTables(db()).size(), schema::tableNames().size());
+    if (isSQLite()) {
+        const app::StartDialogs yes{[](const QString&) { return true; }, [](const QString&) {}};
+        EXPECT_EQ(app::checkDatabaseSchema(url, yes, prepare), QString());
+        EXPECT_TRUE(app::missingTables(db()).empty());
+    }
+}
+
+TEST_P(StartChecksTest, ADatabaseMadeBeforeTheHostTablesGetsThemWithoutAMessage) {
+    schema::createSchema(db(), false);
+    for (const std::string& t : schema::hostTableNames()) db().execute("DROP TABLE " + t);
+    int prepared = 0;
+    QStringList asked, told;
+    const app::StartDialogs no{[&](const QString& q) { asked << q; return false; },
+                               [&](const QString& t) { told << t; }};
+    const QString problem = app::checkDatabaseSchema(QString::fromStdString(connectionString()), no, [&] {
+        ++prepared;
+        schema::createHostTables(db());
+    });
+    EXPECT_EQ(problem, QString());
+    EXPECT_EQ(prepared, 1);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(app::missingTables(db()).empty());
+    // A complete database is prepared too: its payment table may lack the trigger.
+    EXPECT_EQ(app::checkDatabaseSchema(QString::fromStdString(connectionString()), no, [&] { ++prepared; }),
+              QString());
+    EXPECT_EQ(prepared, 2);
+}
+
 INSTANTIATE_DB_TEST_SUITE_P(StartChecksTest);
 
 }  // namespace
