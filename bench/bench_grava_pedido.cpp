@@ -29,29 +29,17 @@
 #include "service/exports.h"
 #include "service/rdmvendas.h"
 #include "service/statements.h"
+#include "support/order_packets.h"
 
 namespace {
 
-using platform::DataPacket;
 using platform::DateTime;
 using platform::Variant;
 using platform::db::Connection;
 using platform::db::Engine;
-using platform::db::Parameter;
-using platform::db::Transaction;
 
 constexpr int kCaixas = 8;
 constexpr int kPedidosPorCaixa = 100000 / kCaixas;
-
-DataPacket endereco() {
-    std::vector<platform::FieldDef> fields;
-    for (const char* n : {"CDPAIS", "SGESTADO", "CDMUNICIPIO", "NRCEPCONSCOMAND", "CDBAIRRO", "DSENDECONS",
-                          "DSCOMPLENDECONS", "DSREFENDECONS", "NRENDECONS"})
-        fields.push_back(platform::FieldDef{n, platform::FieldType::String, 0, {}, true});
-    return DataPacket(fields, {{Variant("1058"), Variant("SP"), Variant("0001"), Variant("01001000"), Variant("0001"),
-                                Variant("Rua das Flores"), Variant("Apto 3"), Variant("Perto da praça"),
-                                Variant("120")}});
-}
 
 // What the run made, removed when it ends.
 struct Limpeza {
@@ -116,10 +104,10 @@ void fechaServico() {
     rdmVendas = nullptr;
 }
 
-bool grava(const Variant& end) {
-    const Variant r = setGravaPedido("S", "0001", "01", "C1", "K1", "OPER", Variant(), end, Variant(), "001",
-                                     "DLV_QOR", "N", 4.0, "N", "D", "");
-    return r.isPacket();
+// One order of branch 0001 through the data service: the packet of its numbers.
+Variant grava(const Variant& end) {
+    return setGravaPedido("S", "0001", "01", "C1", "K1", "OPER", Variant(), end, Variant(), "001",
+                          "DLV_QOR", "N", 4.0, "N", "D", "");
 }
 
 // A registered statement text of the data service for the engine.
@@ -175,9 +163,9 @@ void BM_GravaPedido(benchmark::State& state, Engine engine) {
     const std::string cs = bancoDe(engine);
     if (cs.empty()) return state.SkipWithError("DESK_TEST_PG_URL is not set");
     abreServico(cs);
-    const Variant end(endereco());
+    const Variant end(test_support::orderAddress());
     for (auto _ : state)
-        if (!grava(end)) state.SkipWithError("setGravaPedido failed");
+        if (!grava(end).isPacket()) state.SkipWithError("setGravaPedido failed");
     fechaServico();
     state.SetItemsProcessed(state.iterations());
 }
@@ -285,11 +273,10 @@ void BM_GravaPedidoOitoCaixas(benchmark::State& state) {
             state.SetIterationTime(emOitoCaixas([&](int) {
                 rdmVendas = nullptr;
                 abreServico(cs);
-                const Variant end(endereco());
+                const Variant end(test_support::orderAddress());
                 std::string ultima;
                 for (int n = 0; n < kPedidosPorCaixa; ++n) {
-                    const Variant r = setGravaPedido("S", "0001", "01", "C1", "K1", "OPER", Variant(), end,
-                                                     Variant(), "001", "DLV_QOR", "N", 4.0, "N", "D", "");
+                    const Variant r = grava(end);
                     if (!r.isPacket()) return 1;
                     const std::string venda = r.asPacket().value(0, "NRVENDAREST").asString();
                     if (venda <= ultima) return 3;  // a till's numbers rise

@@ -172,11 +172,14 @@ void filtra(ClientDataSet& ds, const std::string& f) {
     ds.setFiltered(true);
 }
 
-// What the identification reads of the consumer and the history.
+// What the identification reads of the consumer.
+constexpr const char* kCamposConsumidor[] = {
+    "CDCLIENTE", "CDCONSUMIDOR", "NMCONSUMIDOR", "NRTELECONS", "NRTELE2CONS", "NRCELULARCONS",
+    "DSENDECONS", "NRENDECONS", "NMBAIRRO", "NMMUNICIPIO", "DSCOMPLENDECONS", "NRCEPCONS",
+    "DSREFERENDECONS", "VRTXENTREGA", "DTNASCCONS"};
+
 void leConsumidor(ClientDataSet& c) {
-    for (const char* campo : {"CDCLIENTE", "CDCONSUMIDOR", "NMCONSUMIDOR", "NRTELECONS", "NRTELE2CONS",
-                              "NRCELULARCONS", "DSENDECONS", "NRENDECONS", "NMBAIRRO", "NMMUNICIPIO",
-                              "DSCOMPLENDECONS", "NRCEPCONS", "DSREFERENDECONS", "VRTXENTREGA", "DTNASCCONS"})
+    for (const char* campo : kCamposConsumidor)
         benchmark::DoNotOptimize(c.fieldByName(campo).asString());
 }
 
@@ -229,12 +232,21 @@ void preparaHistorico(bench::DirectDb& db) {
     db.prepare("pag", rdmVendas->adqBuscaPagamento.sql(), {"P_CDFILIAL", "P_NRVENDAREST"});
 }
 
-void leHistorico(bench::DirectDb& db) {
+// What a window keeps of the history to show it.
+struct Historico {
+    bench::DirectDb::Rows pedidos, itens;
+    std::string venda;  // the newest order
+};
+
+// The history of the consumer of the last run; with `h`, kept there.
+void leHistorico(bench::DirectDb& db, Historico* h = nullptr) {
     const std::string cliente = db.first("CDCLIENTE"), consumidor = db.first("CDCONSUMIDOR");
-    if (db.run("hist", {cliente, consumidor}) == 0) throw std::runtime_error("consumer without orders");
+    if (db.run("hist", {cliente, consumidor}, h ? &h->pedidos : nullptr) == 0)
+        throw std::runtime_error("consumer without orders");
     const std::string venda = db.first("NRVENDAREST");
-    db.run("itens", {cliente, consumidor});
+    db.run("itens", {cliente, consumidor}, h ? &h->itens : nullptr);
     db.run("pag", {std::string(kFilial), venda});
+    if (h) h->venda = venda;
 }
 
 // The fastest direct way, prepared once on a connection of its own: the
@@ -362,17 +374,30 @@ public:
     }
 };
 
-// Enter, then the window's events until the consumer's name and both grids
-// are painted, as the attendant sees them.
-void enterPintado(desk::TfrmPedido& t) {
+// Runs `passo`, then the window's events until the consumer's name and both
+// grids (`alvos`) are painted, as the attendant sees them; `passo` gives the
+// one of them it left as it was shown, which is not painted again, or none.
+template <typename Passo>
+void pintaDepois(QWidget* const (&alvos)[3], Passo&& passo, const char* falha) {
     static Pinturas pinturas;
-    QWidget* const alvos[] = {t.bldNmCons, t.dbgHistorico->viewport(), t.dbgHistoricoItens->viewport()};
     for (QWidget* w : alvos) w->installEventFilter(&pinturas);
     pinturas.vistas.clear();
-    enter(t);
+    if (QWidget* igual = passo()) pinturas.vistas.insert(igual);
     for (int i = 0; i < 50 && pinturas.vistas.size() < 3; ++i) QCoreApplication::processEvents();
     for (QWidget* w : alvos) w->removeEventFilter(&pinturas);
-    if (pinturas.vistas.size() < 3) throw std::runtime_error("the screen did not paint the consumer and both grids");
+    if (pinturas.vistas.size() < 3) throw std::runtime_error(falha);
+}
+
+// Enter, until painted.
+void enterPintado(desk::TfrmPedido& t) {
+    QWidget* const alvos[] = {t.bldNmCons, t.dbgHistorico->viewport(), t.dbgHistoricoItens->viewport()};
+    pintaDepois(
+        alvos,
+        [&]() -> QWidget* {
+            enter(t);
+            return nullptr;
+        },
+        "the screen did not paint the consumer and both grids");
 }
 
 // ---------------------------------------------------------------- the direct way, painted
@@ -432,47 +457,36 @@ public:
 
     void identifica(const std::string& t) {
         bench::DirectDb& db = leitura_.db();
-        bench::DirectDb::Rows linhas;
-        std::vector<std::string> nomes;
-        if (db.run("cons", {std::string(kFilial), "T", "T", t}, &linhas, &nomes) == 0)
+        if (db.run("cons", {std::string(kFilial), "T", "T", t}, &consumidor_) == 0)
             throw std::runtime_error("not found: " + t);
-        const std::string cliente = db.first("CDCLIENTE"), consumidor = db.first("CDCONSUMIDOR");
-        for (size_t k = 0; k < rotulos_.size(); ++k)
-            rotulos_[k]->setText(QString::fromStdString(linhas[0][coluna(nomes, kCamposConsumidor[k])]));
-        if (db.run("hist", {cliente, consumidor}, &linhas, &nomes) == 0)
-            throw std::runtime_error("consumer without orders");
-        const std::string venda = db.first("NRVENDAREST");
-        tPedidos_.troca(textos(linhas, nomes, campos(&tPedidos_), nullptr));
-        db.run("itens", {cliente, consumidor}, &linhas, &nomes);
-        tItens_.troca(textos(linhas, nomes, campos(&tItens_), &venda));
-        db.run("pag", {std::string(kFilial), venda});
+        const std::vector<std::string>& nomes = db.columns("cons");
+        for (size_t k = 0; k < rotulos_.size(); ++k) {
+            const std::string& texto = consumidor_[0][coluna(nomes, kCamposConsumidor[k])];
+            rotulos_[k]->setText(QString::fromStdString(texto));
+        }
+        leHistorico(db, &historico_);
+        const Historico& h = historico_;
+        tPedidos_.troca(textos(h.pedidos, db.columns("hist"), campos(&tPedidos_), nullptr));
+        tItens_.troca(textos(h.itens, db.columns("itens"), campos(&tItens_), &h.venda));
         pedidos_.setCurrentIndex(tPedidos_.index(0, 0));
         if (tItens_.rowCount() > 0) itens_.setCurrentIndex(tItens_.index(0, 0));
     }
 
-    // The identification, then the window's events until the consumer's name
-    // and both grids are painted.
+    // The identification, until painted.
     void identificaPintado(const std::string& t) {
-        static Pinturas pinturas;
         QWidget* const alvos[] = {rotulos_[2], pedidos_.viewport(), itens_.viewport()};
-        for (QWidget* w : alvos) w->installEventFilter(&pinturas);
-        pinturas.vistas.clear();
         const QString nome = rotulos_[2]->text();
-        identifica(t);
-        // A label given the text it shows already is not painted again.
-        const size_t esperadas = rotulos_[2]->text() == nome ? 2 : 3;
-        if (esperadas == 2) pinturas.vistas.insert(rotulos_[2]);
-        for (int i = 0; i < 50 && pinturas.vistas.size() < 3; ++i) QCoreApplication::processEvents();
-        for (QWidget* w : alvos) w->removeEventFilter(&pinturas);
-        if (pinturas.vistas.size() < 3) throw std::runtime_error("the direct window did not paint");
+        pintaDepois(
+            alvos,
+            [&]() -> QWidget* {
+                identifica(t);
+                // A label given the text it shows already is not painted again.
+                return rotulos_[2]->text() == nome ? rotulos_[2] : nullptr;
+            },
+            "the direct window did not paint");
     }
 
 private:
-    static constexpr const char* kCamposConsumidor[] = {
-        "CDCLIENTE", "CDCONSUMIDOR", "NMCONSUMIDOR", "NRTELECONS", "NRTELE2CONS", "NRCELULARCONS",
-        "DSENDECONS", "NRENDECONS", "NMBAIRRO", "NMMUNICIPIO", "DSCOMPLENDECONS", "NRCEPCONS",
-        "DSREFERENDECONS", "VRTXENTREGA", "DTNASCCONS"};
-
     static size_t coluna(const std::vector<std::string>& nomes, const std::string& campo) {
         for (size_t c = 0; c < nomes.size(); ++c)
             if (nomes[c] == campo) return c;
@@ -503,6 +517,8 @@ private:
     }
 
     LeituraDireta& leitura_;
+    bench::DirectDb::Rows consumidor_;
+    Historico historico_;
     QWidget janela_;
     std::vector<QLabel*> rotulos_;
     QTableView pedidos_, itens_;
@@ -538,6 +554,21 @@ void mede(std::vector<double>& ms, F&& f) {
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
 }
 
+// Each time a fresh window, which `abre` makes and which is closed outside the
+// timing; only `passo` on it is timed.
+template <typename Abre, typename Passo>
+void cadaVezNova(benchmark::State& state, std::vector<double>& ms, Abre&& abre, Passo&& passo) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto janela = abre();
+        state.ResumeTiming();
+        mede(ms, [&] { passo(*janela); });
+        state.PauseTiming();
+        janela.reset();
+        state.ResumeTiming();
+    }
+}
+
 constexpr int kTelefones = 1000;
 
 enum class Forma { Direta, Servico, ListaInteira, Tela, TelaPintada, TelaNova, DiretaPreparada, TelaPreparada, DiretaPintada, DiretaPintadaNova };
@@ -566,32 +597,24 @@ void identificacao(benchmark::State& state, const Banco& b, Forma forma) {
     }
     if (forma == Forma::TelaNova) {
         aquece([&](const std::string& n) { digita(telaDe(b), n), enterPintado(telaDe(b)); });
-        for (auto _ : state) {
-            state.PauseTiming();
-            std::unique_ptr<desk::TfrmPedido> t = novaTela();
-            digita(*t, numeros[i++ % numeros.size()]);
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-            mede(ms, [&] { enterPintado(*t); });
-            state.PauseTiming();
-            t.reset();
-            state.ResumeTiming();
-        }
+        cadaVezNova(
+            state, ms,
+            [&] {
+                std::unique_ptr<desk::TfrmPedido> t = novaTela();
+                digita(*t, numeros[i++ % numeros.size()]);
+                QCoreApplication::processEvents();
+                return t;
+            },
+            [](desk::TfrmPedido& t) { enterPintado(t); });
         percentis(state, ms);
         return;
     }
     if (forma == Forma::DiretaPintadaNova) {
         LeituraDireta leitura(b);
         aquece([&](const std::string& n) { TelaDireta(leitura, telaDe(b)).identificaPintado(n); });
-        for (auto _ : state) {
-            state.PauseTiming();
-            auto d = std::make_unique<TelaDireta>(leitura, telaDe(b));
-            state.ResumeTiming();
-            mede(ms, [&] { d->identificaPintado(numeros[i++ % numeros.size()]); });
-            state.PauseTiming();
-            d.reset();
-            state.ResumeTiming();
-        }
+        cadaVezNova(
+            state, ms, [&] { return std::make_unique<TelaDireta>(leitura, telaDe(b)); },
+            [&](TelaDireta& d) { d.identificaPintado(numeros[i++ % numeros.size()]); });
         percentis(state, ms);
         return;
     }

@@ -60,11 +60,9 @@ void makeSearchIndex(Connection& c) {
     const app::SaleCatalogue catalogue = app::SaleCatalogue::load(c, kFilial);
     c.beginTrans();
     for (const app::SaleProduct& p : catalogue.products()) {
-        Parameter price;
-        price.name = "P_VRPRECO";
-        price.setAsFloat(p.price);
         std::vector<Parameter> params = {Parameter::text("P_CDPRODUTO", p.code),
-                                         Parameter::text("P_NMPRODUTO", p.name), price,
+                                         Parameter::text("P_NMPRODUTO", p.name),
+                                         Parameter::number("P_VRPRECO", p.price),
                                          Parameter::text("P_NMBUSCA", p.foldedName)};
         if (c.engine() == Engine::SQLite) {
             c.execute(
@@ -87,31 +85,37 @@ void makeSearchIndex(Connection& c) {
     }
 }
 
-// Where the benchmark database is: a file, or a schema of the server.
+// Where the benchmark database is: a file, or a schema of the server that the
+// URL makes the search path of every connection.
 struct BenchDb {
     std::string url;
-    std::string schemaName;  // PostgreSQL: set as the search path of every connection
 };
 
 std::unique_ptr<Connection> connect(const BenchDb& where) {
     auto c = std::make_unique<Connection>();
     c->connectionString = where.url;
     c->open();
-    if (!where.schemaName.empty()) {
-        c->execute("CREATE SCHEMA IF NOT EXISTS " + where.schemaName);
-        c->execute("SET search_path TO " + where.schemaName);
-    }
     return c;
 }
 
 // The benchmark database of n products, made when missing.
 BenchDb database(Engine engine, int64_t n) {
-    const BenchDb where =
-        engine == Engine::SQLite
-            ? BenchDb{"sqlite:/tmp/desk-bench-sale-" + std::to_string(n) + ".db", ""}
-            : BenchDb{std::getenv("DESK_BENCH_PG_URL"), "desk_bench_sale_" + std::to_string(n)};
-    const std::string name = platform::db::redactConnectionString(where.url) +
-                             (where.schemaName.empty() ? "" : " schema " + where.schemaName);
+    BenchDb where;
+    std::string name;
+    if (engine == Engine::SQLite) {
+        where.url = "sqlite:/tmp/desk-bench-sale-" + std::to_string(n) + ".db";
+        name = platform::db::redactConnectionString(where.url);
+    } else {
+        const std::string server = std::getenv("DESK_BENCH_PG_URL");
+        const std::string schemaName = "desk_bench_sale_" + std::to_string(n);
+        Connection admin;
+        admin.connectionString = server;
+        admin.open();
+        admin.execute("CREATE SCHEMA IF NOT EXISTS " + schemaName);
+        where.url = server + (server.find('?') == std::string::npos ? "?" : "&") +
+                    "options=-csearch_path%3D" + schemaName;
+        name = platform::db::redactConnectionString(server) + " schema " + schemaName;
+    }
     auto c = connect(where);
     if (!schema::existingTables(*c).empty()) {
         const auto rs = c->query("SELECT COUNT(*) FROM BENCHBUSCA");

@@ -32,7 +32,8 @@ public:
         }
     }
     ~DirectDb() {
-        for (auto& [name, s] : lites_) sqlite3_finalize(s.stmt);
+        for (auto& [name, s] : statements_)
+            if (s.lite) sqlite3_finalize(s.lite);
         if (lite_) sqlite3_close(lite_);
         if (pg_) PQfinish(pg_);
     }
@@ -55,46 +56,49 @@ public:
     }
 
     // Prepares `sql` under `name`; its parameters, in the order of `names`,
-    // are the values of later runs.
+    // are the values of later runs. The names of its columns are worked out
+    // here, once.
     void prepare(const std::string& name, const std::string& sql, const std::vector<std::string>& names) {
+        Statement s;
         if (pg_) {
             std::vector<platform::db::Parameter> params;
             for (const std::string& n : names) params.push_back(platform::db::Parameter::text(n, ""));
             const auto parsed = platform::db::parseStatement(sql);
             const platform::db::PostgresStatement st = platform::db::postgresStatement(parsed, params, true);
-            PGresult* r = PQprepare(pg_, name.c_str(), st.text.c_str(), 0, nullptr);
-            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-            const std::string err = ok ? "" : PQresultErrorMessage(r);
-            PQclear(r);
-            if (!ok) throw std::runtime_error("prepare " + name + ": " + err);
+            PGresult* p = PQprepare(pg_, name.c_str(), st.text.c_str(), 0, nullptr);
+            PQclear(check(p, PGRES_COMMAND_OK, "prepare " + name));
             // The server numbers the parameters by first appearance in the text.
-            std::vector<int> order;
             for (const std::string& n : parsed.names)
                 for (size_t i = 0; i < names.size(); ++i)
-                    if (names[i] == n) order.push_back(static_cast<int>(i));
-            pgs_[name] = order;
-            return;
+                    if (names[i] == n) s.order.push_back(static_cast<int>(i));
+            PGresult* d =
+                check(PQdescribePrepared(pg_, name.c_str()), PGRES_COMMAND_OK, "describe " + name);
+            for (int c = 0; c < PQnfields(d); ++c) s.columns.push_back(upper(PQfname(d, c)));
+            PQclear(d);
+        } else {
+            if (sqlite3_prepare_v2(lite_, sql.c_str(), -1, &s.lite, nullptr) != SQLITE_OK)
+                throw std::runtime_error("prepare " + name + ": " + sqlite3_errmsg(lite_));
+            for (const std::string& n : names)
+                s.index.push_back(sqlite3_bind_parameter_index(s.lite, (":" + n).c_str()));
+            for (int c = 0; c < sqlite3_column_count(s.lite); ++c)
+                s.columns.push_back(upper(sqlite3_column_name(s.lite, c)));
         }
-        Lite s;
-        if (sqlite3_prepare_v2(lite_, sql.c_str(), -1, &s.stmt, nullptr) != SQLITE_OK)
-            throw std::runtime_error("prepare " + name + ": " + sqlite3_errmsg(lite_));
-        for (const std::string& n : names) s.index.push_back(sqlite3_bind_parameter_index(s.stmt, (":" + n).c_str()));
-        lites_[name] = s;
+        statements_[name] = std::move(s);
     }
 
     // Runs a prepared statement with these values (nullopt: null); the rows it
     // gave, every column read.
     using Values = std::vector<std::optional<std::string>>;
     using Rows = std::vector<std::vector<std::string>>;
-    // With `out`, the rows are also kept there as texts, with `columns` their names.
-    int run(const std::string& name, const Values& values, Rows* out = nullptr,
-            std::vector<std::string>* columns = nullptr) {
+    // With `out`, the rows are also kept there as texts, in the order of columns(name).
+    int run(const std::string& name, const Values& values, Rows* out = nullptr) {
         if (out) out->clear();
-        if (columns) columns->clear();
+        firstRow_.clear();
+        const Statement& s = statements_.at(name);
+        last_ = &s;
         if (pg_) {
-            const std::vector<int>& order = pgs_.at(name);
             std::vector<const char*> v;
-            for (int i : order) {
+            for (int i : s.order) {
                 const auto& value = values[static_cast<size_t>(i)];
                 v.push_back(value ? value->c_str() : nullptr);
             }
@@ -107,51 +111,54 @@ public:
                 throw std::runtime_error(name + ": " + err);
             }
             const int rows = PQntuples(r);
-            first_.clear();
-            for (int c = 0; rows > 0 && c < PQnfields(r); ++c) first_[upper(PQfname(r, c))] = PQgetvalue(r, 0, c);
-            for (int c = 0; columns && c < PQnfields(r); ++c) columns->push_back(upper(PQfname(r, c)));
             for (int row = 0; row < rows; ++row) {
                 if (out) out->emplace_back();
                 for (int c = 0; c < PQnfields(r); ++c) {
                     sink_ += PQgetlength(r, row, c);
+                    if (row == 0) firstRow_.emplace_back(PQgetvalue(r, row, c));
                     if (out) out->back().emplace_back(PQgetvalue(r, row, c), PQgetlength(r, row, c));
                 }
             }
             PQclear(r);
             return rows;
         }
-        Lite& s = lites_.at(name);
-        sqlite3_reset(s.stmt);
+        sqlite3_stmt* stmt = s.lite;
+        sqlite3_reset(stmt);
         for (size_t i = 0; i < s.index.size(); ++i) {
             if (s.index[i] <= 0) continue;
-            if (!values[i]) sqlite3_bind_null(s.stmt, s.index[i]);
-            else sqlite3_bind_text(s.stmt, s.index[i], values[i]->c_str(), static_cast<int>(values[i]->size()),
+            if (!values[i]) sqlite3_bind_null(stmt, s.index[i]);
+            else sqlite3_bind_text(stmt, s.index[i], values[i]->c_str(), static_cast<int>(values[i]->size()),
                                    SQLITE_TRANSIENT);
         }
         int rows = 0, rc;
-        first_.clear();
-        while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-            if (rows++ == 0)
-                for (int c = 0; c < sqlite3_column_count(s.stmt); ++c) {
-                    const unsigned char* t = sqlite3_column_text(s.stmt, c);
-                    first_[upper(sqlite3_column_name(s.stmt, c))] = t ? reinterpret_cast<const char*>(t) : "";
-                    if (columns && rows == 1) columns->push_back(upper(sqlite3_column_name(s.stmt, c)));
-                }
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (out) out->emplace_back();
-            for (int c = 0; c < sqlite3_column_count(s.stmt); ++c) {
-                const unsigned char* t = sqlite3_column_text(s.stmt, c);
-                if (t) sink_ += sqlite3_column_bytes(s.stmt, c);
-                if (out) out->back().emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const unsigned char* t = sqlite3_column_text(stmt, c);
+                if (t) sink_ += sqlite3_column_bytes(stmt, c);
+                const char* text = t ? reinterpret_cast<const char*>(t) : "";
+                if (rows == 0) firstRow_.emplace_back(text);
+                if (out) out->back().emplace_back(text);
             }
+            ++rows;
         }
         if (rc != SQLITE_DONE) throw std::runtime_error(name + ": " + sqlite3_errmsg(lite_));
         return rows;
     }
 
-    // A column of the first row of the last run (empty when there was none).
+    // The names of a prepared statement's columns, upper case, whether a run
+    // gives rows or none.
+    const std::vector<std::string>& columns(const std::string& name) const {
+        return statements_.at(name).columns;
+    }
+
+    // A column of the first row of the last run (empty when there was none);
+    // of two columns of one name, the last.
     std::string first(const std::string& column) const {
-        auto it = first_.find(column);
-        return it == first_.end() ? std::string() : it->second;
+        if (!last_ || firstRow_.empty()) return {};
+        for (size_t c = last_->columns.size(); c-- > 0;)
+            if (last_->columns[c] == column) return c < firstRow_.size() ? firstRow_[c] : "";
+        return {};
     }
 
 private:
@@ -159,15 +166,24 @@ private:
         for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return s;
     }
-    struct Lite {
-        sqlite3_stmt* stmt = nullptr;
-        std::vector<int> index;  // of each value, 0 when the text lacks it
+    // The result of a call, freed and thrown when it is not `ok`.
+    static PGresult* check(PGresult* r, ExecStatusType ok, const std::string& what) {
+        if (PQresultStatus(r) == ok) return r;
+        const std::string err = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(what + ": " + err);
+    }
+    struct Statement {
+        sqlite3_stmt* lite = nullptr;
+        std::vector<int> index;         // SQLite: of each value, 0 when the text lacks it
+        std::vector<int> order;         // PostgreSQL: the value of each $n
+        std::vector<std::string> columns;
     };
     sqlite3* lite_ = nullptr;
     PGconn* pg_ = nullptr;
-    std::map<std::string, Lite> lites_;
-    std::map<std::string, std::vector<int>> pgs_;
-    std::map<std::string, std::string> first_;
+    std::map<std::string, Statement> statements_;
+    const Statement* last_ = nullptr;
+    std::vector<std::string> firstRow_;  // of the last run, in its statement's columns
     long sink_ = 0;  // what was read, so that reading is not optimised away
 };
 

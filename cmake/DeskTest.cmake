@@ -1,4 +1,4 @@
-# desk_add_test(<name> [LABELS <label>] SOURCES <files> LIBS <libs> [ENGINES] [GUI])
+# desk_add_test(<name> [LABELS <label>] SOURCES <files> LIBS <libs> [ENGINES] [GUI | CORE])
 #
 # The one way to add a test program: it is built from SOURCES, linked with
 # LIBS and GoogleTest, and its cases are registered with CTest one by one.
@@ -13,12 +13,17 @@
 #   GUI      the program's main holds the one QApplication of the run
 #            (tests/support/gui_main.cpp, which also chooses the offscreen
 #            platform, the only place that does).
+#   CORE     the program's main holds the one QCoreApplication of the run
+#            (tests/support/core_main.cpp): an event loop without widgets.
 include(GoogleTest)
 
 function(desk_add_test name)
-  cmake_parse_arguments(T "ENGINES;GUI" "LABELS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "ENGINES;GUI;CORE" "LABELS" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
     message(FATAL_ERROR "desk_add_test(${name}): SOURCES is required")
+  endif()
+  if(T_GUI AND T_CORE)
+    message(FATAL_ERROR "desk_add_test(${name}): GUI and CORE exclude each other")
   endif()
   if(NOT T_ENGINES AND NOT T_LABELS)
     message(FATAL_ERROR "desk_add_test(${name}): LABELS is required without ENGINES")
@@ -30,6 +35,8 @@ function(desk_add_test name)
   endif()
   if(T_GUI)
     list(APPEND libs test_gui_main)
+  elseif(T_CORE)
+    list(APPEND libs test_core_main)
   else()
     list(APPEND libs GTest::gtest_main)
   endif()

@@ -18,8 +18,8 @@
 #include "app/consumer/consumer_by_phone.h"
 #include "app/till/demo_setup.h"
 #include "app/till/till_window.h"
-#include "call_box.h"
 #include "schema/demo.h"
+#include "support/call_box.h"
 #include "support/db_test.h"
 
 namespace {
@@ -27,9 +27,9 @@ namespace {
 using platform::Variant;
 using platform::VariantArray;
 
-using app_test::Box;
-using app_test::eventually;
-using app_test::quickTiming;
+using test_support::Box;
+using test_support::eventually;
+using test_support::quickTiming;
 
 // The till window with its desk call recorded, and caller ID from the line
 // input listening on a free port.

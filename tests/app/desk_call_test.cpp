@@ -8,9 +8,9 @@
 
 #include "app/consumer/consumer_by_phone.h"
 #include "app/till/result_log.h"
-#include "modal.h"
 #include "schema/demo.h"
 #include "support/demo_host.h"
+#include "support/modal.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class DeskCallTest : public ::testing::Test {
   protected:
     // Opens the desk with the parameters; `onDesk` acts on the shown screen.
     Variant openDesk(const VariantArray& params, std::function<void(QWidget*)> onDesk) {
-        app_test::whenModal(std::move(onDesk));
+        test_support::whenModal(std::move(onDesk));
         return demo.openDesk(params);
     }
 

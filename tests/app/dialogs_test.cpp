@@ -18,13 +18,13 @@
 #include "app/till/qt_host.h"
 #include "app/dialogs/search_dialog.h"
 #include "app/till/till_window.h"
-#include "modal.h"
 #include "platform/data/clientdataset.h"
+#include "support/modal.h"
 
 namespace {
 
-using app_test::whenModal;
-using app_test::whenModalOver;
+using test_support::whenModal;
+using test_support::whenModalOver;
 
 QPushButton* buttonWithText(QWidget* w, const QString& text) {
     for (QPushButton* b : w->findChildren<QPushButton*>())

@@ -23,13 +23,15 @@
 #include "devices/escpos_decoder.h"
 #include "devices/printer_simulator.h"
 #include "host/mensagem.h"
-#include "modal.h"
+#include "support/message_of.h"
+#include "support/modal.h"
 
 namespace {
 
 using ::testing::HasSubstr;
-using app_test::whenModal;
-using app_test::whenModalOver;
+using test_support::messageOf;
+using test_support::whenModal;
+using test_support::whenModalOver;
 
 const std::string kReceipt =
     "--------------------------------------\n"
@@ -47,15 +49,6 @@ QPushButton* buttonNamed(QWidget* w, const char* name) {
 QString readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-std::string failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no failure";
 }
 
 // A host whose settings file names two printers on the simulator: COM1 with
@@ -135,7 +128,7 @@ TEST_F(HostPrinters, AnUnknownPortReachesTheDeskAsItsSentenceWithTheDetailBehind
     host::HostServices services = app::servicesOf(qtHost, dialogs);
     host::installHostServices(&services);
 
-    const std::string failure = failureOf([&] { qtHost.ImprimePadrao("COM9", "1", kReceipt); });
+    const std::string failure = messageOf([&] { qtHost.ImprimePadrao("COM9", "1", kReceipt); });
     EXPECT_EQ(failure, "Nenhuma impressora configurada na porta COM9.");
     QString shown, details;
     QStringList buttons;
@@ -157,9 +150,9 @@ TEST_F(HostPrinters, AnUnknownPortReachesTheDeskAsItsSentenceWithTheDetailBehind
 
 TEST_F(HostPrinters, APrinterThatDoesNotAnswerEndsInItsSentence) {
     printer.setState({false, false, false, false, /*silent*/ true});
-    EXPECT_EQ(failureOf([&] { qtHost.VerificaStatusGaveta("1", "COM1"); }),
+    EXPECT_EQ(messageOf([&] { qtHost.VerificaStatusGaveta("1", "COM1"); }),
               "A impressora não respondeu.");
-    EXPECT_EQ(failureOf([&] { qtHost.ImprimePadrao("COM1", "1", kReceipt); }),
+    EXPECT_EQ(messageOf([&] { qtHost.ImprimePadrao("COM1", "1", kReceipt); }),
               "A impressora não respondeu.");
     EXPECT_FALSE(qtHost.deviceFailureDetail("A impressora não respondeu.").isEmpty());
 }
@@ -181,7 +174,7 @@ TEST_F(HostPrinters, ASettingsGroupThatCannotBeReadFailsEveryServiceWithItsReaso
     QSettings ini(settingsFile(), QSettings::IniFormat);
     ini.setValue("printers/balcao/paperWidth", "76");
     qtHost.loadPrinters(ini);
-    EXPECT_EQ(failureOf([&] { qtHost.ImprimePadrao("COM1", "1", kReceipt); }),
+    EXPECT_EQ(messageOf([&] { qtHost.ImprimePadrao("COM1", "1", kReceipt); }),
               "A configuração da impressora é inválida.");
     EXPECT_TRUE(qtHost.deviceFailureDetail("A configuração da impressora é inválida.")
                     .contains("paperWidth"));

@@ -16,13 +16,13 @@
 #include "app/consumer/consumer_form.h"
 #include "app/consumer/order_history_dialog.h"
 #include "app/till/qt_host.h"
-#include "modal.h"
 #include "schema/schema.h"
 #include "support/db_test.h"
+#include "support/modal.h"
 
 namespace {
 
-using app_test::whenModal;
+using test_support::whenModal;
 using platform::Variant;
 using platform::VariantArray;
 

@@ -12,8 +12,8 @@
 #include "app/dialogs/message_dialogs.h"
 #include "app/sale/sale_dialog.h"
 #include "app/till/qt_host.h"
-#include "modal.h"
 #include "schema/demo.h"
+#include "support/modal.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST_P(VendaConsTest, ProductsAddedOnTheHostsSaleScreenAreOnTheNewOrder) {
     desk::TfrmPedido& t = tela();
     ASSERT_TRUE(t.ValidaConsumidor("11987654321", "", ""));  // Maria
     QString firstFound, title;
-    app_test::whenModal([&](QWidget* w) {
+    test_support::whenModal([&](QWidget* w) {
         auto* d = qobject_cast<app::SaleDialog*>(w);
         ASSERT_NE(d, nullptr) << w->metaObject()->className();
         title = d->windowTitle();

@@ -35,13 +35,4 @@ void AccessDbTest::SetUp() {
                                            "0000000010", 3);
 }
 
-std::string AccessDbTest::value(const std::string& sql) {
-    const platform::db::ResultSet rs = db().query(sql);
-    return rs.rows.empty() ? std::string() : rs.rows[0][0].asString();
-}
-
-int64_t AccessDbTest::count(const std::string& sql) {
-    return db().query(sql).rows.at(0).at(0).asInteger();
-}
-
 }  // namespace access_test

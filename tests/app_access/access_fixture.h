@@ -12,8 +12,6 @@ namespace access_test {
 class AccessDbTest : public test_support::DbTest {
   protected:
     void SetUp() override;
-    std::string value(const std::string& sql);
-    int64_t count(const std::string& sql);
 };
 
 }  // namespace access_test

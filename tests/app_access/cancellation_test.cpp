@@ -3,7 +3,6 @@
 // host's services, with the access check before them.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include "app/cancellation/cancellation_store.h"
 #include "app/sale/sale_order.h"
 #include "app/till/qt_host.h"
+#include "support/modal.h"
 
 namespace access_test {
 namespace {
@@ -117,14 +117,8 @@ TEST_P(CancellationTest, RefusedRequestsCancelNothing) {
 // ---------------------------------------------------------------- the screens
 
 // Runs action on the dialog of that object name once it is the modal widget.
-void quandoAberto(const char* nome, std::function<void(QWidget*)> action, int tentativas = 300) {
-    QTimer::singleShot(10, [=]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && modal->objectName() == nome)
-            action(modal);
-        else if (tentativas > 0)
-            quandoAberto(nome, std::move(action), tentativas - 1);
-    });
+void quandoAberto(const char* nome, std::function<void(QWidget*)> action) {
+    test_support::whenModalNamed(nome, std::move(action), 300);
 }
 
 void autoriza(QWidget* dialog, const char* operador, const char* senha) {

@@ -13,11 +13,11 @@
 #include <QTest>
 
 #include "app/address/address_dialog.h"
-#include "app/modal.h"
 #include "app/till/qt_host.h"
 #include "platform/data/utf8.h"
 #include "schema/schema.h"
 #include "support/db_test.h"
+#include "support/modal.h"
 
 namespace address_test {
 namespace {
@@ -185,12 +185,12 @@ TEST_P(AddressDialogTest, TheHostAnswersSairOrTheAddressPacket) {
 
     Variant result = Variant::array(10);
     std::string answer;
-    app_test::whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    test_support::whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     host.CriaTelaPed04800(params, 4, result, answer);
     EXPECT_EQ(answer, "SAIR");
     EXPECT_TRUE(result[0].isEmpty()) << "nothing given back";
 
-    app_test::whenModal([&](QWidget* modal) {
+    test_support::whenModal([&](QWidget* modal) {
         auto* s = qobject_cast<app::AddressDialog*>(modal);
         ASSERT_NE(s, nullptr);
         s->edit("NRENDECONS")->setText(QStringLiteral("21"));

@@ -5,7 +5,7 @@
 #include "app/callerid/line_reader.h"
 #include "app/callerid/number_pattern.h"
 #include "app/callerid/repeat_filter.h"
-#include "qstring_printer.h"
+#include "support/qt_printers.h"
 
 namespace callerid {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/callerid/phone_number.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
-#include "qstring_printer.h"
 
 namespace callerid {
 namespace {

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "app/callerid/caller_id_settings.h"
-#include "qstring_printer.h"
+#include "support/qt_printers.h"
 
 namespace callerid {
 namespace {

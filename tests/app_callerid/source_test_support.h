@@ -4,20 +4,15 @@
 
 #include <QSignalSpy>
 #include <QStringList>
-#include <QTest>
 
 #include "app/callerid/caller_id_source.h"
-#include "qstring_printer.h"
+#include "support/qt_printers.h"
+#include "support/qt_wait.h"
 
 namespace callerid::test {
 
-// Generous: a loaded machine is slow, and a passing test never waits this long.
-constexpr int kPatienceMs = 15000;
-
-template <typename Predicate>
-bool eventually(Predicate predicate) {
-    return QTest::qWaitFor(predicate, kPatienceMs);
-}
+using test_support::eventually;
+using test_support::kPatienceMs;
 
 // Quick retries; a long repeat window, so that every repeat counts as one.
 inline SourceTiming quickTiming() {

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/message_of.h"
+
 using namespace devices;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -34,14 +36,8 @@ const std::string kReceipt =
     "Cartão de crédito R$50,00\n"
     "--------------------------------------\n";
 
-std::string messageOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const DeviceError& e) {
-        return e.what();
-    }
-    return "no failure";
-}
+// A failure of the devices layer; any other goes on to the test.
+constexpr auto messageOf = &test_support::messageOf<DeviceError>;
 
 // How the desk reads Estado_Gaveta_Imp for its drawer kind: "00" is open
 // for kind "1"; otherwise a second read, where "00" is closed and anything

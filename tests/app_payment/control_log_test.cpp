@@ -46,9 +46,6 @@ class ControlLogTest : public test_support::DbTest {
                           std::to_string(static_cast<int>(l.amount * 100)) + " " + l.cardEnd);
         return out;
     }
-    int64_t conta(const std::string& tabela) {
-        return db().query("SELECT COUNT(*) FROM " + tabela).rows.at(0).at(0).asInteger();
-    }
 };
 
 TEST_P(ControlLogTest, AnEntryKeepsItsFourteenValuesTheMomentAndTheHostAccount) {
@@ -92,7 +89,7 @@ TEST_P(ControlLogTest, TheLogOnlyTakesNewRows) {
     app::payment::appendControlLog(db(), entrada("ALT_REC"), "caixa02");
     for (const char* tabela : {"LOGACESSO", "MOVCAIXADLVREMOV", "LOGACESSOREC"}) {
         SCOPED_TRACE(tabela);
-        ASSERT_EQ(conta(tabela), 1);
+        ASSERT_EQ(countRows(tabela), 1);
         EXPECT_THROW(db().execute(std::string("DELETE FROM ") + tabela), EDatabaseError);
         const std::string coluna =
             std::string(tabela) == "LOGACESSOREC" ? "NRSEQLOG" : "CDFILIAL";
@@ -102,7 +99,7 @@ TEST_P(ControlLogTest, TheLogOnlyTakesNewRows) {
         if (!isSQLite()) {
             EXPECT_THROW(db().execute(std::string("TRUNCATE ") + tabela), EDatabaseError);
         }
-        EXPECT_EQ(conta(tabela), 1);
+        EXPECT_EQ(countRows(tabela), 1);
     }
 }
 
@@ -138,11 +135,11 @@ TEST_P(ControlLogTest, PreparingAgainRestoresTheTriggerOfANewPaymentTable) {
                             : "DROP TRIGGER MOVCAIXADLV_REMOCAO ON MOVCAIXADLV");
     linha("0000000001", "0000000001", "E", 10);
     removeLinhas("0000000001");
-    EXPECT_EQ(conta("MOVCAIXADLVREMOV"), 0);
+    EXPECT_EQ(countRows("MOVCAIXADLVREMOV"), 0);
     schema::createHostTables(db());
     linha("0000000001", "0000000001", "E", 10);
     removeLinhas("0000000001");
-    EXPECT_EQ(conta("MOVCAIXADLVREMOV"), 1);
+    EXPECT_EQ(countRows("MOVCAIXADLVREMOV"), 1);
 }
 
 INSTANTIATE_DB_TEST_SUITE_P(ControlLogTest);

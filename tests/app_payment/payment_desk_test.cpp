@@ -9,12 +9,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "app/modal.h"
 #include "app/payment/control_log.h"
 #include "app/payment/control_log_dialog.h"
 #include "app/till/qt_host.h"
 #include "pagamento_fixture.h"
 #include "payment_keys.h"
+#include "support/modal.h"
 
 namespace pagamento_test {
 namespace {
@@ -51,7 +51,7 @@ class PaymentDeskTest : public PagamentoTest {
 TEST_P(PaymentDeskTest, CardAndCashWithChangeThenAChangedPaymentInTheLog) {
     identificaAna();
     desk::TfrmPedido& t = tela();
-    app_test::whenModal([](QWidget* w) {
+    test_support::whenModal([](QWidget* w) {
         digita(w, "2");
         digita(w, "20");
         digita(w, "1");
@@ -70,7 +70,7 @@ TEST_P(PaymentDeskTest, CardAndCashWithChangeThenAChangedPaymentInTheLog) {
     EXPECT_TRUE(app::payment::readControlLog(db()).empty()) << "a first payment is no change";
 
     // The consumer will pay it all by Pix instead.
-    app_test::whenModal([](QWidget* w) {
+    test_support::whenModal([](QWidget* w) {
         digita(w, "3");
         digita(w, "63,50");
         tecla(w, Qt::Key_F12);

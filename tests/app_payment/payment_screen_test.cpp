@@ -8,13 +8,13 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "app/modal.h"
 #include "app/payment/advance_dialog.h"
 #include "app/payment/payment_panel.h"
 #include "app/payment/payment_screen.h"
 #include "payment_keys.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/format.h"
+#include "support/modal.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST(PaymentScreenService, AnswersThePacketOrAnEmptyOneWhenLeft) {
     preencheFormas(formas);
     params[0] = Variant(formas.data());
     Variant result = Variant::array(10), payment;
-    app_test::whenModal([](QWidget* w) {
+    test_support::whenModal([](QWidget* w) {
         digita(w, "1");
         digita(w, "22");
         tecla(w, Qt::Key_F12);
@@ -162,7 +162,7 @@ TEST(PaymentScreenService, AnswersThePacketOrAnEmptyOneWhenLeft) {
     EXPECT_EQ(linhas(payment.asPacket()), std::vector<std::string>{"E 22,00 001 Dinheiro"});
     EXPECT_EQ(payment.asPacket().fieldCount(), 12u) << "the columns of cdsRecebimento";
 
-    app_test::whenModal([](QWidget* w) { tecla(w, Qt::Key_Escape); }, 1000);
+    test_support::whenModal([](QWidget* w) { tecla(w, Qt::Key_Escape); }, 1000);
     app::payment::CriaTelaPed04702(params, 3, result, payment);
     ASSERT_TRUE(payment.isPacket());
     EXPECT_EQ(payment.asPacket().rowCount(), 0u);
@@ -185,7 +185,7 @@ TEST(AdvanceDialog, TakesTheAdvanceAndFillsTheMovements) {
     a.cdConsumidor = "1";
     a.nmConsumidor = "Ana Souza";
 
-    app_test::whenModal([](QWidget* w) {
+    test_support::whenModal([](QWidget* w) {
         auto* valor = w->findChild<QLineEdit*>("edtAdiantamento");
         valor->setFocus();
         digita(w, "0");
@@ -214,7 +214,7 @@ TEST(AdvanceDialog, TakesTheAdvanceAndFillsTheMovements) {
     EXPECT_EQ(lidas, (std::vector<std::string>{"E 002 Cartão de Crédito 10,00 0001 1",
                                                "E 001 Dinheiro 20,00 0001 1"}));
 
-    app_test::whenModal(
+    test_support::whenModal(
         [](QWidget* w) { QTest::keyClick(w->findChild<QLineEdit*>("edtAdiantamento"), Qt::Key_Escape); },
         1000);
     EXPECT_FALSE(app::payment::Recebimento(a));

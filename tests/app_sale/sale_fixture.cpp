@@ -13,8 +13,4 @@ void SaleDbTest::SetUp() {
 
 void SaleDbTest::loadDemoMenu() { schema::loadDemo(db()); }
 
-int64_t SaleDbTest::count(const std::string& sql) {
-    return db().query(sql).rows.at(0).at(0).asInteger();
-}
-
 }  // namespace saletest

@@ -12,8 +12,6 @@ class SaleDbTest : public test_support::DbTest {
     void SetUp() override;
     // Loads the demo branch and its menu.
     void loadDemoMenu();
-
-    int64_t count(const std::string& sql);
 };
 
 }  // namespace saletest

@@ -11,16 +11,16 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/modal.h"
 #include "app/sale/sale_dialog.h"
 #include "app/sale/vendacons.h"
 #include "host/proxcodigo.h"
 #include "sale_fixture.h"
+#include "support/modal.h"
 #include "support/scripted_host.h"
 
 namespace {
 
-using app_test::whenModal;
+using test_support::whenModal;
 using platform::Variant;
 using platform::VariantArray;
 

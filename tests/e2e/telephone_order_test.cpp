@@ -21,20 +21,21 @@
 #include <set>
 
 #include "app/address/address_dialog.h"
-#include "app/call_box.h"
 #include "app/callerid/line_source.h"
 #include "app/callerid/ui/till_caller_id.h"
 #include "app/consumer/consumer_by_phone.h"
-#include "app/modal.h"
 #include "app/payment/payment_screen.h"
 #include "app/sale/sale_dialog.h"
 #include "app/till/host_app.h"
 #include "app/till/options.h"
 #include "app/till/result_log.h"
 #include "app/till/till_window.h"
-#include "app_callerid/qstring_printer.h"
+#include "support/call_box.h"
 #include "support/db_test.h"
 #include "support/demo_host.h"
+#include "support/modal.h"
+#include "support/qt_printers.h"
+#include "support/qt_wait.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void press(QWidget* screen, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 // `Screen`; a screen the action leaves open is closed.
 template <typename Screen, typename Action>
 void whenScreenOver(QWidget* over, Action action) {
-    app_test::whenModalOver(over, [action](QWidget* w) mutable {
+    test_support::whenModalOver(over, [action](QWidget* w) mutable {
         CloseWhenDone closing{w};
         auto* screen = qobject_cast<Screen*>(w);
         ASSERT_NE(screen, nullptr) << "opened instead: " << w->metaObject()->className() << " "
@@ -228,7 +229,7 @@ class TelephoneOrder : public test_support::DbTest {
                          [this](const QString& line) { tillLines << line; });
         callerid::LineSettings line;
         line.port = 0;  // a free port of 127.0.0.1
-        auto source = std::make_unique<callerid::LineCallerIdSource>(line, app_test::quickTiming());
+        auto source = std::make_unique<callerid::LineCallerIdSource>(line, test_support::quickTiming());
         lineSource = source.get();
         callerId = new app::TillCallerId(*window, std::move(source), [this](const QString& digits) {
             return app::consumerByPhone(till->db, till->qtHost.till.cdFilial, digits.toStdString());
@@ -262,9 +263,9 @@ class TelephoneOrder : public test_support::DbTest {
 
     // Pushes the number from the caller-ID box and waits for its notice.
     void call(const char* telephone) {
-        box = std::make_unique<app_test::Box>(lineSource->listeningPort());
+        box = std::make_unique<test_support::Box>(lineSource->listeningPort());
         box->send(QByteArray(telephone) + "\n");
-        ASSERT_TRUE(app_test::eventually([&] { return callerId->panel()->noticeShown(); }));
+        ASSERT_TRUE(test_support::eventually([&] { return callerId->panel()->noticeShown(); }));
     }
 
     // F12 and the sale screen: a pizza with a remark and a soft drink.
@@ -360,7 +361,7 @@ class TelephoneOrder : public test_support::DbTest {
     std::unique_ptr<app::TillWindow> window;
     callerid::LineCallerIdSource* lineSource = nullptr;
     app::TillCallerId* callerId = nullptr;  // owned by the window
-    std::unique_ptr<app_test::Box> box;
+    std::unique_ptr<test_support::Box> box;
     std::vector<std::string> hostLog;
     QStringList tillLines;
     Snapshot before;
@@ -373,7 +374,7 @@ TEST_P(TelephoneOrder, FromTheCallToTheTillWithTheOrderRecordedWhole) {
               "chamada de (11)98765-4321 — Maria Aparecida dos Santos");
 
     QString consumer, telephone;
-    app_test::whenModal([&](QWidget* desk) {
+    test_support::whenModal([&](QWidget* desk) {
         CloseWhenDone closing{desk};
         ASSERT_EQ(desk->objectName(), "frmPedido");
         consumer = shown(desk, "bldNmCons");

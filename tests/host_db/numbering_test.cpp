@@ -83,15 +83,13 @@ TEST_P(Numbering, DrawsFollowTheCallersTransaction) {
 }
 
 TEST_P(Numbering, ReservedBlocksOfTwoTillsNeverShareANumberAndEachTillsRise) {
-    platform::db::Connection outro;
-    outro.connectionString = connectionString();
-    outro.open();
+    const auto outro = connect();
     host::ReservedNumbers a, b;
     std::set<std::string> dados;
     std::string ultimoA, ultimoB;
     for (int i = 0; i < 3 * host::ReservedNumbers::kBlock; ++i) {
         const std::string na = a.next(db(), TdtmQorProxCodigo::kVendaRest, "0001");
-        const std::string nb = b.next(outro, TdtmQorProxCodigo::kVendaRest, "0001");
+        const std::string nb = b.next(*outro, TdtmQorProxCodigo::kVendaRest, "0001");
         EXPECT_GT(na, ultimoA);
         EXPECT_GT(nb, ultimoB);
         ultimoA = na, ultimoB = nb;
@@ -104,7 +102,7 @@ TEST_P(Numbering, ReservedBlocksOfTwoTillsNeverShareANumberAndEachTillsRise) {
         host::ReservedNumbers c;
         dados.insert(c.next(db(), TdtmQorProxCodigo::kComandaVen, "0001"));
     }
-    EXPECT_TRUE(dados.count(TdtmQorProxCodigo(outro).PrxComandaVen("0001"))) << "drawn again after the rollback";
+    EXPECT_TRUE(dados.count(TdtmQorProxCodigo(*outro).PrxComandaVen("0001"))) << "drawn again after the rollback";
     // The plain draws go on above every block handed out.
     EXPECT_GT(TdtmQorProxCodigo(db()).PrxVendaRest("0001"), *dados.rbegin());
 }

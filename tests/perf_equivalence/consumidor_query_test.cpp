@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <cstdlib>
 
 #include "platform/data/filter.h"
 #include "schema/schema.h"
 #include "service/consumidor_query.h"
 #include "service/exports.h"
 #include "service/rdmvendas.h"
+#include "support/data_service.h"
 #include "support/db_test.h"
 
 namespace {
@@ -80,17 +80,14 @@ protected:
         db().execute("INSERT INTO CLIENFILIAL (CDCLIENTE, CDFILIAL, IDPERMVENDAQOR) VALUES ('3', '0001', 'N')");
         for (const Consumidor& c : kConsumidores) insere(c);
         // The data service, for its own consumer lists.
-        ::setenv("DESK_DB_URL", connectionString().c_str(), 1);
-        rdmVendas = new TrdmVendas();
-        rdmVendas->MtsDataModuleActivate();
+        servico = std::make_unique<test_support::DataService>(connectionString());
     }
 
     void TearDown() override {
-        delete rdmVendas;
-        rdmVendas = nullptr;
-        ::unsetenv("DESK_DB_URL");
+        servico.reset();
         DbTest::TearDown();
     }
+    std::unique_ptr<test_support::DataService> servico;
 
     void insere(const Consumidor& c) {
         auto p = [](const char* name, const char* v) {

@@ -5,7 +5,7 @@
 // and by number) still reads a handful of consumer rows, never the whole list.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/data/clientdataset.h"
@@ -14,6 +14,7 @@
 #include "schema/schema.h"
 #include "service/exports.h"
 #include "service/rdmvendas.h"
+#include "support/data_service.h"
 #include "support/db_test.h"
 
 namespace {
@@ -30,17 +31,14 @@ protected:
         if (isSQLite()) GTEST_SKIP() << "SQLite's plans never depend on the values";
         schema::synth(db(), kConsumidores, 1);
         db().execute("ANALYZE");
-        ::setenv("DESK_DB_URL", connectionString().c_str(), 1);
-        rdmVendas = new TrdmVendas();
-        rdmVendas->MtsDataModuleActivate();
+        servico = std::make_unique<test_support::DataService>(connectionString());
         rdmVendas->adcVendas.execute("SET plan_cache_mode = force_generic_plan");
     }
     void TearDown() override {
-        delete rdmVendas;
-        rdmVendas = nullptr;
-        ::unsetenv("DESK_DB_URL");
+        servico.reset();
         DbTest::TearDown();
     }
+    std::unique_ptr<test_support::DataService> servico;
 
     // Consumer rows and index entries read so far by the desk's connection.
     int64_t lidas() {

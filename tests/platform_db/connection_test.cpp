@@ -17,7 +17,7 @@ Parameter P(std::string name, Variant v, BindKind kind = BindKind::Text) {
     return Parameter{std::move(name), std::move(v), kind};
 }
 
-int64_t count(Connection& c, const std::string& table) {
+int64_t rowCount(Connection& c, const std::string& table) {
     return c.query("SELECT COUNT(*) AS N FROM " + table).rows.at(0).at(0).asInteger();
 }
 
@@ -166,15 +166,15 @@ TEST_P(DbClient, CommitRollbackAndTheInTransactionTest) {
     EXPECT_THROW(db().beginTrans(), EDatabaseError);
     db().rollbackTrans();
     EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(count(db(), "T"), 0);
+    EXPECT_EQ(rowCount(db(), "T"), 0);
 
     db().beginTrans();
     db().execute("INSERT INTO T (A) VALUES (2)");
     auto other = connect();
-    EXPECT_EQ(count(*other, "T"), 0);  // not visible before the commit
+    EXPECT_EQ(rowCount(*other, "T"), 0);  // not visible before the commit
     db().commitTrans();
     EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(count(*other, "T"), 1);
+    EXPECT_EQ(rowCount(*other, "T"), 1);
 
     EXPECT_THROW(db().commitTrans(), EDatabaseError);
     EXPECT_THROW(db().rollbackTrans(), EDatabaseError);
@@ -184,7 +184,7 @@ TEST_P(DbClient, CommitRollbackAndTheInTransactionTest) {
     db().execute("INSERT INTO T (A) VALUES (3)");
     db().close();
     EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(count(*other, "T"), 1);
+    EXPECT_EQ(rowCount(*other, "T"), 1);
 }
 
 TEST_P(DbClient, TheTransactionGuardRollsBackWhatItBeganUnlessCommitted) {
@@ -196,7 +196,7 @@ TEST_P(DbClient, TheTransactionGuardRollsBackWhatItBeganUnlessCommitted) {
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(count(db(), "T"), 0);
+    EXPECT_EQ(rowCount(db(), "T"), 0);
 
     {
         Transaction tx(db());
@@ -204,7 +204,7 @@ TEST_P(DbClient, TheTransactionGuardRollsBackWhatItBeganUnlessCommitted) {
         tx.commit();
         tx.rollback();  // nothing left to undo
     }
-    EXPECT_EQ(count(db(), "T"), 1);
+    EXPECT_EQ(rowCount(db(), "T"), 1);
 
     // A guard that cannot begin leaves the caller's transaction alone.
     db().beginTrans();
@@ -212,7 +212,7 @@ TEST_P(DbClient, TheTransactionGuardRollsBackWhatItBeganUnlessCommitted) {
     EXPECT_THROW(Transaction nested(db()), EDatabaseError);
     EXPECT_TRUE(db().inTransaction());
     db().commitTrans();
-    EXPECT_EQ(count(db(), "T"), 2);
+    EXPECT_EQ(rowCount(db(), "T"), 2);
 
     // The connection closed under the guard: its rollback throws nothing.
     {
@@ -221,7 +221,7 @@ TEST_P(DbClient, TheTransactionGuardRollsBackWhatItBeganUnlessCommitted) {
         db().close();
     }
     db().open();
-    EXPECT_EQ(count(db(), "T"), 2);
+    EXPECT_EQ(rowCount(db(), "T"), 2);
 }
 
 TEST_P(DbClient, CommitAfterAFailedStatementIsNotReportedAsSuccess) {
@@ -233,7 +233,7 @@ TEST_P(DbClient, CommitAfterAFailedStatementIsNotReportedAsSuccess) {
     std::string err = errorOf([&] { db().commitTrans(); });
     EXPECT_NE(err.find("rolled back"), std::string::npos) << err;
     EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(count(db(), "T"), 0);
+    EXPECT_EQ(rowCount(db(), "T"), 0);
 }
 
 TEST_P(DbClient, SessionIsPreparedAtConnect) {
@@ -465,7 +465,7 @@ TEST_P(DbClient, StoredProcedureWithNamedArguments) {
     EXPECT_NE(upper(err).find("NO_SUCH_PROC"), std::string::npos) << err;
     sp.procedureName = "X; DROP TABLE PROC_ROWS";
     EXPECT_THROW(sp.execProc(), EDatabaseError);
-    EXPECT_EQ(count(db(), "PROC_ROWS"), 2);
+    EXPECT_EQ(rowCount(db(), "PROC_ROWS"), 2);
 }
 
 TEST_P(DbClient, TwoConnectionsWriteAtOnceWithoutBusyFailures) {
@@ -492,7 +492,7 @@ TEST_P(DbClient, TwoConnectionsWriteAtOnceWithoutBusyFailures) {
     a.join();
     b.join();
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_EQ(count(db(), "SEQ"), 400);
+    EXPECT_EQ(rowCount(db(), "SEQ"), 400);
 }
 
 INSTANTIATE_DB_TEST_SUITE_P(DbClient);

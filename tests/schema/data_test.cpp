@@ -19,7 +19,6 @@ protected:
         if (IsSkipped() || HasFailure()) return;
         schema::createSchema(db(), false);
     }
-    int64_t count(const std::string& sql) { return db().query(sql).rows.at(0).at(0).asInteger(); }
     std::vector<std::string> column(const std::string& sql) {
         std::vector<std::string> out;
         for (const auto& r : db().query(sql).rows) out.push_back(r[0].isNull() ? "(null)" : r[0].asString());

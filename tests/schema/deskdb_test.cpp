@@ -69,20 +69,17 @@ TEST_P(Deskdb, InitCreatesEveryHostTableAndForceReplacesThem) {
                      " ('0001', '0000000001', '0000000001')");
         db().execute("DELETE FROM MOVCAIXADLV");
     };
-    auto count = [this](const std::string& table) {
-        return db().query("SELECT COUNT(*) FROM " + table).rows.at(0).at(0).asInteger();
-    };
     removeAPaymentLine();
     db().execute("INSERT INTO LOGACESSO (DTHRLOG, CDOPERACAO, IDRESULTADO) VALUES"
                  " ('2026-12-20 10:00:00', 'ALT_REC', 'I')");
-    EXPECT_EQ(count("MOVCAIXADLVREMOV"), 1);
+    EXPECT_EQ(countRows("MOVCAIXADLVREMOV"), 1);
 
     r = run({"init", connectionString(), "--force"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(count("LOGACESSO"), 0);
-    EXPECT_EQ(count("MOVCAIXADLVREMOV"), 0);
+    EXPECT_EQ(countRows("LOGACESSO"), 0);
+    EXPECT_EQ(countRows("MOVCAIXADLVREMOV"), 0);
     removeAPaymentLine();
-    EXPECT_EQ(count("MOVCAIXADLVREMOV"), 1) << "the new MOVCAIXADLV has the capture trigger";
+    EXPECT_EQ(countRows("MOVCAIXADLVREMOV"), 1) << "the new MOVCAIXADLV has the capture trigger";
 
     db().execute(isSQLite() ? "DROP TRIGGER MOVCAIXADLV_REMOCAO"
                             : "DROP TRIGGER MOVCAIXADLV_REMOCAO ON MOVCAIXADLV");

@@ -111,4 +111,17 @@ std::unique_ptr<Connection> DbTest::connect() const {
     return c;
 }
 
+std::string DbTest::value(const std::string& sql) {
+    const platform::db::ResultSet rs = db().query(sql);
+    return rs.rows.empty() ? std::string() : rs.rows[0][0].asString();
+}
+
+int64_t DbTest::count(const std::string& sql) {
+    return db().query(sql).rows.at(0).at(0).asInteger();
+}
+
+int64_t DbTest::countRows(const std::string& table) {
+    return count("SELECT COUNT(*) FROM " + table);
+}
+
 }  // namespace test_support

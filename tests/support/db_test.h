@@ -28,6 +28,7 @@
 // IsSkipped() or HasFatalFailure().
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -57,6 +58,14 @@ protected:
     const std::string& tempDir() const { return tempDir_; }
     // PostgreSQL: the case's schema; empty on SQLite.
     const std::string& schemaName() const { return schema_; }
+
+    // The first column of the first row of a query on db(), as text; empty
+    // when the query gives no row.
+    std::string value(const std::string& sql);
+    // The number a counting query on db() gives (its first row must be there).
+    int64_t count(const std::string& sql);
+    // How many rows a table holds.
+    int64_t countRows(const std::string& table);
 
 private:
     std::string tempDir_;

@@ -70,14 +70,35 @@ std::vector<std::string> ScreenTest::colunaGrade(const desk::DataSetModel* model
     return out;
 }
 
-std::string ScreenTest::valorNoBanco(const std::string& sql) {
-    const platform::db::ResultSet rs = db().query(sql);
-    return rs.rows.empty() ? std::string() : rs.rows[0][0].asString();
-}
-
 double ScreenTest::numeroNoBanco(const std::string& sql) {
     const platform::db::ResultSet rs = db().query(sql);
     return rs.rows.empty() ? 0 : rs.rows[0][0].asFloat();
+}
+
+std::string ScreenTest::pedidoAtual() {
+    return tela().cdsHistoricoVendas.fieldByName("NRVENDAREST").asString();
+}
+
+std::string ScreenTest::sqlDoPedido(const std::string& coluna, const std::string& nrVendaRest) {
+    return "SELECT " + coluna + " FROM COMANDAVEN WHERE NRVENDAREST = '" + nrVendaRest + "'";
+}
+
+std::string ScreenTest::noPedido(const std::string& coluna, const std::string& nrVendaRest) {
+    return value(sqlDoPedido(coluna, nrVendaRest));
+}
+
+void ScreenTest::gravaLinha(const std::string& seq, const LinhaPagamento& l,
+                            const std::string& nrVendaRest) {
+    using platform::Variant;
+    db().execute(
+        "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, IDTIPOMOVIVEDLV,"
+        " VRMOVIVENDDLV, CDTIPORECE, CDCLIENTE, CDCONSUMIDOR) VALUES ('0001', :P_NR, :P_SEQ,"
+        " :P_TIPO, :P_VALOR, :P_FORMA, 'C1', '1')",
+        {{"P_NR", Variant(nrVendaRest)},
+         {"P_SEQ", Variant(seq)},
+         {"P_TIPO", Variant(l.tipo)},
+         platform::db::Parameter::number("P_VALOR", l.valor),
+         {"P_FORMA", Variant(l.forma)}});
 }
 
 void ScreenTest::carregaDados() {

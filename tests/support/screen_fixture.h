@@ -22,6 +22,13 @@
 
 namespace test_support {
 
+// A payment line of an order (MOVCAIXADLV).
+struct LinhaPagamento {
+    std::string tipo;  // IDTIPOMOVIVEDLV
+    double valor;
+    std::string forma;  // CDTIPORECE
+};
+
 class ScreenTest : public DbTest {
   protected:
     void SetUp() override;
@@ -37,8 +44,18 @@ class ScreenTest : public DbTest {
     std::vector<std::string> colunaGrade(const desk::DataSetModel* modelo, const std::string& campo);
     std::string texto(const desk::TextButton* b) const { return b->caption(); }
     std::string texto(const desk::Label* r) const { return r->caption(); }
-    std::string valorNoBanco(const std::string& sql);
     double numeroNoBanco(const std::string& sql);  // 0 when the query gives no row
+
+    // The order current on screen (its NRVENDAREST).
+    std::string pedidoAtual();
+    // The query of one column of an order's tab (COMANDAVEN), for a caller
+    // with a fallback of its own when there is no such order.
+    static std::string sqlDoPedido(const std::string& coluna, const std::string& nrVendaRest);
+    // That column as recorded, as text; empty when there is no such order.
+    std::string noPedido(const std::string& coluna, const std::string& nrVendaRest);
+    // Writes a payment line of the order, of client C1 and consumer 1.
+    void gravaLinha(const std::string& seq, const LinhaPagamento& linha,
+                    const std::string& nrVendaRest = "0000000002");
 
     // The rows of the case's database; the small branch above unless overridden.
     virtual void carregaDados();

@@ -41,15 +41,10 @@ class AlteracaoPedidoTest : public test_support::ScreenTest {
         ASSERT_EQ(pedidoAtual(), "0000000002");
         host.clear();
     }
-    std::string pedidoAtual() { return tela().cdsHistoricoVendas.fieldByName("NRVENDAREST").asString(); }
     double descontoNoBanco(const char* nrVendaRest = "0000000002") {
-        return db().query(std::string("SELECT VRDESCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '") +
-                          nrVendaRest + "'")
-            .rows.at(0).at(0).asFloat();
+        return db().query(sqlDoPedido("VRDESCOMANDA", nrVendaRest)).rows.at(0).at(0).asFloat();
     }
-    std::string situacaoNoBanco() {
-        return valorNoBanco("SELECT IDSTCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '0000000002'");
-    }
+    std::string situacaoNoBanco() { return noPedido("IDSTCOMANDA", "0000000002"); }
     // A product added by the sale screen.
     Answer vendaAdiciona(const char* item, const char* produto, double qt, double preco) {
         return Answer().withAction([=, this] {
@@ -70,7 +65,7 @@ class AlteracaoPedidoTest : public test_support::ScreenTest {
                      {platform::db::Parameter::number("P_VR", valor)});
     }
     int linhasPagamento() {
-        return std::stoi(valorNoBanco("SELECT COUNT(*) FROM MOVCAIXADLV WHERE NRVENDAREST = '0000000002'"));
+        return std::stoi(value("SELECT COUNT(*) FROM MOVCAIXADLV WHERE NRVENDAREST = '0000000002'"));
     }
     // Every Mensagem shown: text and kind.
     std::vector<std::pair<std::string, int>> mensagens() {

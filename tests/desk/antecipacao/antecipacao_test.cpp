@@ -87,7 +87,7 @@ TEST_P(AntecipacaoTest, TwoMovementsAreStoredListedAndPrintedLineByLine) {
     EXPECT_EQ(tela().FRecebimentoRet, 2);
     EXPECT_EQ(linhasDoPedido(), (std::vector<std::string>{"0000000001 E 1234,50 002",
                                                           "0000000002 E 8,00 001"}));
-    EXPECT_EQ(valorNoBanco("SELECT CDCAIXA FROM MOVCAIXADLV WHERE NRSEQMOVDLV = '0000000001'"),
+    EXPECT_EQ(value("SELECT CDCAIXA FROM MOVCAIXADLV WHERE NRSEQMOVDLV = '0000000001'"),
               "002");
     EXPECT_EQ(colunaGrade(tela().dtsMovCaixa, "NMTIPORECE"),
               (std::vector<std::string>{"Dinheiro", "Cartão de Crédito"}));

@@ -22,11 +22,10 @@ class AtendimentoTest : public test_support::ScreenTest {
     }
     bool vazia(const desk::Picture* caixa) { return caixa->picture().isNull(); }
     std::string doPedido2(const std::string& sql) {
-        return valorNoBanco(sql + " WHERE CDFILIAL = '0001' AND NRVENDAREST = '0000000002'");
+        return value(sql + " WHERE CDFILIAL = '0001' AND NRVENDAREST = '0000000002'");
     }
     double taxaGravada(const std::string& nrVendaRest) {
-        return numeroNoBanco("SELECT VRACRCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '" +
-                             nrVendaRest + "'");
+        return numeroNoBanco(sqlDoPedido("VRACRCOMANDA", nrVendaRest));
     }
     std::string historico(const char* campo) {
         return tela().cdsHistoricoVendas.fieldByName(campo).asString();
@@ -116,7 +115,7 @@ TEST_P(AtendimentoTest, AConsumerWithoutOrdersSwitchesOnlyTheScreen) {
     EXPECT_EQ(texto(t.lblValorEntrega), "R$ 0,00") << "the surcharge of no order";
 
     EXPECT_EQ(t.cdsHistoricoVendas.recordCount(), 0) << "no row added to the history";
-    EXPECT_EQ(valorNoBanco("SELECT COUNT(*) FROM COMANDAVEN WHERE IDRETBALLOJA = 'C'"), "0");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM COMANDAVEN WHERE IDRETBALLOJA = 'C'"), "0");
     EXPECT_EQ(host.messages(), std::vector<std::string>{});
 }
 

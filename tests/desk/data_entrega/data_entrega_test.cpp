@@ -26,8 +26,7 @@ class DataEntregaTest : public test_support::ScreenTest {
   protected:
     // The date-time column of the order's tab as day/month/year [time]; empty for none.
     std::string dataNoPedido(const std::string& coluna, const std::string& nrVendaRest) {
-        const auto rs = db().query("SELECT " + coluna + " FROM COMANDAVEN WHERE NRVENDAREST = '" +
-                                   nrVendaRest + "'");
+        const auto rs = db().query(sqlDoPedido(coluna, nrVendaRest));
         if (rs.rows.empty() || rs.rows[0][0].isEmpty()) return {};
         return platform::DateTimeToStr(rs.rows[0][0].asDateTime());
     }
@@ -225,7 +224,7 @@ TEST_P(DataEntregaTest, DateConfirmedWithoutAnOrderIsCarriedIntoTheNewOrder) {
     ASSERT_TRUE(r.isPacket()) << (r.isText() ? r.asString() : "");
     const std::string nr = r.asPacket().value(0, "NRVENDAREST").asString();
     EXPECT_EQ(dataNoPedido("DTHRAGENDADA", nr), "26/12/2026 19:30:00");
-    EXPECT_EQ(valorNoBanco("SELECT DSCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '" + nr + "'").substr(0, 4),
+    EXPECT_EQ(value("SELECT DSCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '" + nr + "'").substr(0, 4),
               "ENC_");
 }
 

@@ -72,7 +72,7 @@ TEST_P(EnderecoTest, AddressScreenAnswerIsShownAndStoredCutAndTheOrderStaysCurre
     EXPECT_EQ(noPedido("DSREFENDCONSCOM", "0000000002"), "Ref nova");
     EXPECT_EQ(noPedido("NRENDECONSCOMAN", "0000000002"), "20") << "not the screen's 999";
     EXPECT_EQ(tela().FNmPais, "Brasil") << "not the screen's country name";
-    EXPECT_EQ(valorNoBanco("SELECT COUNT(*) FROM MOVCAIXADLV WHERE NRVENDAREST = '0000000002'"), "0")
+    EXPECT_EQ(value("SELECT COUNT(*) FROM MOVCAIXADLV WHERE NRVENDAREST = '0000000002'"), "0")
         << "payments no longer covering the order are gone";
 
     // Reloaded on the same order, which is not the newest.
@@ -210,7 +210,7 @@ TEST_P(EnderecoTest, NoEarlierAddressAndAnUnreadableList) {
 TEST_P(EnderecoTest, WithoutOrdersTheModeChoosesTheAddressAndNothingIsWritten) {
     digitaTelefone("11955550000");  // Eva, no orders
     confirma();
-    const std::string gravado = valorNoBanco(
+    const std::string gravado = value(
         "SELECT COUNT(*) FROM COMANDAVEN WHERE IDRETBALLOJA = 'N' AND VRACRCOMANDA = 3");
     struct Caso {
         const char* modo;
@@ -233,7 +233,7 @@ TEST_P(EnderecoTest, WithoutOrdersTheModeChoosesTheAddressAndNothingIsWritten) {
         EXPECT_EQ(a.cep, c.esperada.cep);
         EXPECT_EQ(tela().cdsHistoricoVendas.recordCount(), 0) << "no row is added";
     }
-    EXPECT_EQ(valorNoBanco("SELECT COUNT(*) FROM COMANDAVEN WHERE IDRETBALLOJA = 'N' AND VRACRCOMANDA = 3"),
+    EXPECT_EQ(value("SELECT COUNT(*) FROM COMANDAVEN WHERE IDRETBALLOJA = 'N' AND VRACRCOMANDA = 3"),
               gravado);
 }
 

@@ -51,21 +51,11 @@ void EnderecoTest::vaiParaPedido(const std::string& nrVendaRest) {
 void EnderecoTest::paga(const std::string& nrVendaRest, double valor) {
     db().execute("DELETE FROM MOVCAIXADLV WHERE NRVENDAREST = :P_NR",
                  {platform::db::Parameter::text("P_NR", nrVendaRest)});
-    db().execute(
-        "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, IDTIPOMOVIVEDLV, VRMOVIVENDDLV,"
-        " CDTIPORECE, CDCLIENTE, CDCONSUMIDOR) VALUES ('0001', :P_NR, '0000000001', 'E', :P_VALOR,"
-        " '001', 'C1', '1')",
-        {platform::db::Parameter::text("P_NR", nrVendaRest),
-         platform::db::Parameter::number("P_VALOR", valor)});
-}
-
-std::string EnderecoTest::noPedido(const std::string& coluna, const std::string& nrVendaRest) {
-    return valorNoBanco("SELECT " + coluna + " FROM COMANDAVEN WHERE NRVENDAREST = '" + nrVendaRest + "'");
+    gravaLinha("0000000001", {"E", valor, "001"}, nrVendaRest);
 }
 
 double EnderecoTest::numeroNoPedido(const std::string& coluna, const std::string& nrVendaRest) {
-    const auto rs = db().query("SELECT " + coluna + " FROM COMANDAVEN WHERE NRVENDAREST = '" +
-                               nrVendaRest + "'");
+    const auto rs = db().query(sqlDoPedido(coluna, nrVendaRest));
     return rs.rows.empty() ? -1 : rs.rows[0][0].asFloat();
 }
 

@@ -26,8 +26,7 @@ class EnderecoTest : public test_support::ScreenTest {
     void vaiParaPedido(const std::string& nrVendaRest);
     // A cash payment of the order (a total above it leaves the order short).
     void paga(const std::string& nrVendaRest, double valor);
-    // A column of the order's tab as recorded.
-    std::string noPedido(const std::string& coluna, const std::string& nrVendaRest);
+    // A number of the order's tab as recorded; -1 when there is no such order.
     double numeroNoPedido(const std::string& coluna, const std::string& nrVendaRest);
 
     // The address area as the attendant sees it.

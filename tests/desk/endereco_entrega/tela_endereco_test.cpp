@@ -9,10 +9,10 @@
 #include <QTest>
 
 #include "app/address/address_dialog.h"
-#include "app/modal.h"
 #include "app/till/qt_host.h"
 #include "desk/screen_read.h"
 #include "endereco_fixture.h"
+#include "support/modal.h"
 
 namespace endereco_entrega_test {
 namespace {
@@ -39,7 +39,7 @@ class TelaEnderecoTest : public EnderecoTest {
 TEST_P(TelaEnderecoTest, DistrictPickedByTypingIsStoredWithItsFee) {
     identificaAna();  // order 4, district B1 (7,50), 30 of items
     std::string taxa, tempo, cidade, numero;
-    app_test::whenModal([&](QWidget* modal) {
+    test_support::whenModal([&](QWidget* modal) {
         auto* tela = qobject_cast<app::AddressDialog*>(modal);
         ASSERT_NE(tela, nullptr);
         numero = tela->edit("NRENDECONS")->text().toStdString();
@@ -74,7 +74,7 @@ TEST_P(TelaEnderecoTest, DistrictPickedByTypingIsStoredWithItsFee) {
 
 TEST_P(TelaEnderecoTest, EscapeLeavesTheOrderAsItWas) {
     identificaAna();
-    app_test::whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    test_support::whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     tela().sbtEndEntrega->click();
     EXPECT_EQ(host.messages(), std::vector<std::string>{});
     EXPECT_EQ(noPedido("CDBAIRRO", "0000000004"), "B1");

@@ -24,7 +24,6 @@ class HistoricoTest : public test_support::ScreenTest {
         ASSERT_TRUE(tela().ValidaConsumidor("11911110001", "", ""));
         ASSERT_EQ(tela().cdsHistoricoVendas.recordCount(), 2);
     }
-    std::string pedidoAtual() { return tela().cdsHistoricoVendas.fieldByName("NRVENDAREST").asString(); }
 };
 
 TEST_P(HistoricoTest, GridsShowTheOrdersAndTheItemsOfTheCurrentOne) {

@@ -66,7 +66,7 @@ TEST_P(IdentificacaoTest, FillsTheAreaFromTheNewestOrder) {
     EXPECT_TRUE(t.dxfNovoPedido->isEnabled());
     EXPECT_TRUE(t.dxfRecebimento->isEnabled());
     // The order recorded the mode and fee of the screen.
-    EXPECT_EQ(valorNoBanco("SELECT IDRETBALLOJA FROM COMANDAVEN WHERE NRVENDAREST = '0000000002'"), "N");
+    EXPECT_EQ(value("SELECT IDRETBALLOJA FROM COMANDAVEN WHERE NRVENDAREST = '0000000002'"), "N");
 }
 
 TEST_P(IdentificacaoTest, BirthdayNoticeInTheBirthMonthOnly) {
@@ -183,7 +183,7 @@ TEST_P(IdentificacaoTest, PickupOrEatInShowsNoFee) {
     EXPECT_EQ(texto(t.lblNrPedido), "Pedido Nr. BALCAO 9");
     EXPECT_FALSE(t.imgRetBalc->picture().isNull());
     EXPECT_TRUE(t.imgComeLocal->picture().isNull());
-    EXPECT_EQ(valorNoBanco("SELECT VRACRCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '0000000003'"), "0");
+    EXPECT_EQ(value("SELECT VRACRCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '0000000003'"), "0");
 
     // Eat-in on screen: a consumer without orders also gets no district fee.
     t.FIdRetBalLoja = "C";

@@ -37,14 +37,8 @@ class NovoPedidoTest : public test_support::ScreenTest {
     }
     void novoPedido() { QTest::keyClick(tela().edtTelefone, Qt::Key_F12); }
 
-    std::string pedidoAtual() { return tela().cdsHistoricoVendas.fieldByName("NRVENDAREST").asString(); }
-    std::string coluna(const std::string& campo, const std::string& nrVendaRest) {
-        return valorNoBanco("SELECT " + campo + " FROM COMANDAVEN WHERE NRVENDAREST = '" +
-                            nrVendaRest + "'");
-    }
     double taxaGravada(const std::string& nrVendaRest) {
-        return numeroNoBanco("SELECT VRACRCOMANDA FROM COMANDAVEN WHERE NRVENDAREST = '" +
-                             nrVendaRest + "'");
+        return numeroNoBanco(sqlDoPedido("VRACRCOMANDA", nrVendaRest));
     }
     int64_t pedidos() { return db().query("SELECT COUNT(*) FROM VENDAREST").rows[0][0].asInteger(); }
 
@@ -95,11 +89,11 @@ TEST_P(NovoPedidoTest, AConsumerWithoutOrdersGetsNoPromptAndTheNewOrderComesBack
     EXPECT_TRUE(t.isVisible());
 
     // Recorded with the desk's store, operator, origin, mode and fee.
-    EXPECT_EQ(valorNoBanco("SELECT CDLOJA || '/' || CDOPERADOR || '/' || CDCONSUMIDOR FROM VENDAREST"
-                           " WHERE NRVENDAREST = '0000000004'"),
+    EXPECT_EQ(value("SELECT CDLOJA || '/' || CDOPERADOR || '/' || CDCONSUMIDOR FROM VENDAREST"
+                    " WHERE NRVENDAREST = '0000000004'"),
               "01/OP1/3");
-    EXPECT_EQ(coluna("IDORGCMDVENDA", kNovo), "DLV_QOR");
-    EXPECT_EQ(coluna("DSENDECONSCOMAN", kNovo), "Rua das Flores");
+    EXPECT_EQ(noPedido("IDORGCMDVENDA", kNovo), "DLV_QOR");
+    EXPECT_EQ(noPedido("DSENDECONSCOMAN", kNovo), "Rua das Flores");
     // Back on the desk: the new order is current with its items, the
     // district's fee and the total, and the fee is recorded on it.
     EXPECT_EQ(pedidoAtual(), kNovo);
@@ -110,7 +104,7 @@ TEST_P(NovoPedidoTest, AConsumerWithoutOrdersGetsNoPromptAndTheNewOrderComesBack
     EXPECT_EQ(texto(t.lblValorEntrega), "R$ 7,50");
     EXPECT_EQ(texto(t.lblMensagemValorTotal), "R$33,00");
     EXPECT_DOUBLE_EQ(taxaGravada(kNovo), 7.5);
-    EXPECT_EQ(coluna("IDRETBALLOJA", kNovo), "N");
+    EXPECT_EQ(noPedido("IDRETBALLOJA", kNovo), "N");
     EXPECT_TRUE(t.dxfRecebimento->isEnabled()) << "an open order with items";
     EXPECT_EQ(host.messages(), std::vector<std::string>{});
 }
@@ -135,8 +129,8 @@ TEST_P(NovoPedidoTest, CancellingTheOriginStillAsksTheNumberAndCancellingThatSti
                             Variant("O número do pedido deve ser informado."), Variant(10), Variant(0),
                             Variant(0), Variant(0), Variant(0), Variant(0)}));
     EXPECT_EQ(host.count("VendaCons"), 1);
-    EXPECT_EQ(coluna("IDORGCMDVENDA", kNovo), "DLV_QOR");
-    EXPECT_EQ(coluna("DSCOMANDA", kNovo), "DLV_0000000004");
+    EXPECT_EQ(noPedido("IDORGCMDVENDA", kNovo), "DLV_QOR");
+    EXPECT_EQ(noPedido("DSCOMANDA", kNovo), "DLV_0000000004");
 }
 
 TEST_P(NovoPedidoTest, AChosenOriginIsRecordedAndATakenNumberIsAskedAgain) {
@@ -147,11 +141,11 @@ TEST_P(NovoPedidoTest, AChosenOriginIsRecordedAndATakenNumberIsAskedAgain) {
     host.answerKeypad("456");
     novoPedido();
 
-    EXPECT_EQ(coluna("IDORGCMDVENDA", kNovo), "DLV_WZP");
+    EXPECT_EQ(noPedido("IDORGCMDVENDA", kNovo), "DLV_WZP");
     EXPECT_EQ(host.count("TecladoNumerico"), 2);
     EXPECT_EQ(host.messages(),
               std::vector<std::string>{"Já existe um pedido aberto com o número informado."});
-    EXPECT_EQ(coluna("DSCOMANDA", kNovo), "DLV_0000000456") << "three digits padded to ten";
+    EXPECT_EQ(noPedido("DSCOMANDA", kNovo), "DLV_0000000456") << "three digits padded to ten";
     // The sale screen gets the description the recording gave.
     EXPECT_EQ(venda().at(1), Variant("DLV_0000000004"));
     EXPECT_EQ(pedidoAtual(), kNovo);
@@ -236,7 +230,7 @@ TEST_P(NovoPedidoTest, ARecordingFailureIsShownWithItsCallThenTheOrderError) {
     host.clear();
     t.FDtHrAgendada = "20/12/2026 12:30:00";
     novoPedido();
-    EXPECT_EQ(coluna("DSCOMANDA", kNovo), "ENC_0000000004");
+    EXPECT_EQ(noPedido("DSCOMANDA", kNovo), "ENC_0000000004");
     EXPECT_EQ(host.count("VendaCons"), 1);
 }
 
@@ -288,8 +282,8 @@ TEST_P(NovoPedidoTest, DoubleClickChangesOriginOrNumberByColumnOnly) {
         grade->setCurrentIndex(celula);
         emit grade->doubleClicked(celula);
 
-        EXPECT_EQ(coluna("IDORGCMDVENDA", "0000000002"), c.origem);
-        EXPECT_EQ(coluna("DSCOMANDA", "0000000002"), c.descricao);
+        EXPECT_EQ(noPedido("IDORGCMDVENDA", "0000000002"), c.origem);
+        EXPECT_EQ(noPedido("DSCOMANDA", "0000000002"), c.descricao);
         EXPECT_EQ(host.count("TecladoNumerico"), c.teclados);
         EXPECT_EQ(host.messages(), c.mensagens);
         EXPECT_EQ(pedidoAtual(), "0000000002");

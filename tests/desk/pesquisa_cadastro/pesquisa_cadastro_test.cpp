@@ -123,7 +123,7 @@ TEST_P(PesquisaTest, EditingKeepsTheSelectedOrderAndOffersTheSavedAddress) {
     EXPECT_EQ(host.messages(),
               std::vector<std::string>{"Deseja utilizar o endereço do consumidor no pedido?"});
     EXPECT_EQ(tela().cdsHistoricoVendas.fieldByName("NRVENDAREST").asString(), "0000000002");
-    EXPECT_EQ(valorNoBanco("SELECT DSENDECONSCOMAN FROM COMANDAVEN WHERE NRVENDAREST = '0000000002'"),
+    EXPECT_EQ(value("SELECT DSENDECONSCOMAN FROM COMANDAVEN WHERE NRVENDAREST = '0000000002'"),
               "Rua Editada");
     EXPECT_EQ(texto(tela().bldEndereco), "Rua Editada");
     EXPECT_FALSE(tela().FEditandoConsumidor);

@@ -116,17 +116,4 @@ std::vector<std::string> PagamentoTest::linhasDoPedido(const std::string& nrVend
     return out;
 }
 
-void PagamentoTest::gravaLinha(const std::string& seq, const Linha& l,
-                               const std::string& nrVendaRest) {
-    db().execute(
-        "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, IDTIPOMOVIVEDLV,"
-        " VRMOVIVENDDLV, CDTIPORECE, CDCLIENTE, CDCONSUMIDOR) VALUES ('0001', :P_NR, :P_SEQ,"
-        " :P_TIPO, :P_VALOR, :P_FORMA, 'C1', '1')",
-        {{"P_NR", Variant(nrVendaRest)},
-         {"P_SEQ", Variant(seq)},
-         {"P_TIPO", Variant(l.tipo)},
-         platform::db::Parameter::number("P_VALOR", l.valor),
-         {"P_FORMA", Variant(l.forma)}});
-}
-
 }  // namespace pagamento_test

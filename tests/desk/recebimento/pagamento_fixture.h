@@ -16,11 +16,7 @@
 
 namespace pagamento_test {
 
-struct Linha {
-    std::string tipo;  // IDTIPOMOVIVEDLV
-    double valor;
-    std::string forma;  // CDTIPORECE
-};
+using Linha = test_support::LinhaPagamento;
 
 // A packet in the columns of cdsRecebimento.
 platform::DataPacket pagamentos(const std::vector<Linha>& linhas);
@@ -48,8 +44,6 @@ class PagamentoTest : public test_support::ScreenTest {
     void modoEncomenda();
     // The order's payment lines as "kind value form", by line number.
     std::vector<std::string> linhasDoPedido(const std::string& nrVendaRest = "0000000002");
-    void gravaLinha(const std::string& seq, const Linha& linha,
-                    const std::string& nrVendaRest = "0000000002");
 };
 
 }  // namespace pagamento_test

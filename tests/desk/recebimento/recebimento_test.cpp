@@ -28,7 +28,7 @@ class RecebimentoTest : public PagamentoTest {
         host.script("CriaTelaPed04702", Answer().withPayment(Variant(pagamentos(linhas))));
         tela().dxfRecebimentoClick();
     }
-    std::string sql(const std::string& s) { return valorNoBanco(s); }
+    std::string sql(const std::string& s) { return value(s); }
 };
 
 TEST_P(RecebimentoTest, OrdersPastProductionAreRefusedAsInvoiced) {

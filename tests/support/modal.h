@@ -1,12 +1,13 @@
 #pragma once
-// Drives a modal exec(): the action runs on the next modal widget that opens.
+// Drives a modal exec(): the action runs on the modal widget that opens.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
-namespace app_test {
+namespace test_support {
 
+// The next modal widget that opens.
 inline void whenModal(std::function<void(QWidget*)> action, int triesLeft = 200) {
     QTimer::singleShot(10, [action = std::move(action), triesLeft]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
@@ -31,4 +32,17 @@ inline void whenModalOver(QWidget* over, std::function<void(QWidget*)> action,
     });
 }
 
-}  // namespace app_test
+// The modal widget of that object name, once it is the one open.
+inline void whenModalNamed(const char* objectName, std::function<void(QWidget*)> action,
+                           int triesLeft = 200) {
+    QTimer::singleShot(10, [objectName, action = std::move(action), triesLeft]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && modal->objectName() == objectName) {
+            action(modal);
+        } else if (triesLeft > 0) {
+            whenModalNamed(objectName, std::move(action), triesLeft - 1);
+        }
+    });
+}
+
+}  // namespace test_support

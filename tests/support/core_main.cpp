@@ -1,4 +1,6 @@
-// An event loop for the sockets and serial ports of the caller-ID tests.
+// The main of every test program whose cases need a Qt event loop without
+// widgets (desk_add_test CORE): sockets, serial ports and timers want a
+// QCoreApplication in the thread that uses them.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

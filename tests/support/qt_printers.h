@@ -1,6 +1,6 @@
 #pragma once
-// Texts in test failures as text. Every test file of this executable includes
-// it, so that gtest's printer for QString is the same everywhere.
+// Texts in test failures as text. A program includes it in every test file
+// or in none, so that gtest's printer for QString is the same everywhere.
 #include <QString>
 #include <ostream>
 

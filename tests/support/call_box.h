@@ -4,19 +4,12 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QTcpSocket>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/callerid/caller_id_source.h"
+#include "support/qt_wait.h"
 
-namespace app_test {
-
-constexpr int kPatienceMs = 15000;
-
-template <typename Predicate>
-bool eventually(Predicate predicate) {
-    return QTest::qWaitFor(predicate, kPatienceMs);
-}
+namespace test_support {
 
 inline callerid::SourceTiming quickTiming() {
     callerid::SourceTiming t;
@@ -42,4 +35,4 @@ class Box {
     QTcpSocket socket_;
 };
 
-}  // namespace app_test
+}  // namespace test_support
