@@ -91,9 +91,10 @@ struct BenchDb {
     std::string url;
 };
 
-std::unique_ptr<Connection> connect(const BenchDb& where) {
+std::unique_ptr<Connection> connect(const BenchDb& where, bool createIfMissing = false) {
     auto c = std::make_unique<Connection>();
     c->connectionString = where.url;
+    c->createIfMissing = createIfMissing;
     c->open();
     return c;
 }
@@ -116,7 +117,7 @@ BenchDb database(Engine engine, int64_t n) {
                     "options=-csearch_path%3D" + schemaName;
         name = platform::db::redactConnectionString(server) + " schema " + schemaName;
     }
-    auto c = connect(where);
+    auto c = connect(where, true);  // a missing benchmark file is made here
     if (!schema::existingTables(*c).empty()) {
         const auto rs = c->query("SELECT COUNT(*) FROM BENCHBUSCA");
         if (!rs.rows.empty() && rs.rows[0][0].asInteger() == n) return where;
