@@ -71,6 +71,16 @@ TEST_P(BoundsTest, ASlowStatementIsCancelledAtTheBoundAndTheLinkStays) {
     EXPECT_EQ(rows(), 1);
 }
 
+// A bound set after the connection opened is the call's own: a statement
+// that answers well within it is not cancelled, whatever the bound at open.
+TEST_P(BoundsTest, ABoundSetAfterOpenLetsAQuickStatementFinish) {
+    if (!isPostgreSQL()) GTEST_SKIP() << "SQLite runs its statements in the program";
+    db().open();
+    db().timeout = milliseconds(1000);
+    EXPECT_NO_THROW(db().query("SELECT pg_sleep(0.2)"));
+    EXPECT_EQ(rows(), 1);
+}
+
 TEST_P(BoundsTest, AFileDeletedUnderTheProgramTakesNoWriteAndIsNeverMadeAgain) {
     if (!isSQLite()) GTEST_SKIP() << "a file of the SQLite engine";
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path() + suffix);

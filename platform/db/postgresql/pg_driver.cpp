@@ -190,10 +190,18 @@ class PgDriver final : public Driver {
 public:
     ~PgDriver() override { close(); }
     Engine engine() const override { return Engine::PostgreSQL; }
-    void setDeadline(Clock::time_point deadline) override { deadline_ = deadline; }
+    // The call's own bound: a caller may change the connection's timeout
+    // after open, and the cancel's share of the wait follows what is left.
+    void setDeadline(Clock::time_point deadline) override {
+        deadline_ = deadline;
+        budget_ = deadline == Clock::time_point::max()
+                      ? milliseconds(0)
+                      : std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    }
 
     void open(const std::string& cs, const OpenOptions& options) override {
         timeout_ = options.timeout;
+        budget_ = timeout_;
         // Defaults for a link that must not hang: a connect timeout, TCP
         // keepalives that find a dead peer of an idle link, and a user timeout
         // for data the peer never acknowledges. The URI is expanded after them,
@@ -346,7 +354,7 @@ private:
         if (PQstatus(conn_) == CONNECTION_BAD) throw linkBroken(msg);
         if (code == "57014" && cancelSent_)
             throw EDatabaseError(Failure::TimedOut, sentences::kServerSlow,
-                                 msg + " (no answer within " + millisecondsText(timeout_) +
+                                 msg + " (no answer within " + millisecondsText(budget_) +
                                      "; a cancel request was sent)",
                                  code);
         throw EDatabaseError(msg, code);
@@ -356,14 +364,14 @@ private:
     // cancel request and the rest of the time for its answer.
     Clock::time_point softDeadline() const {
         if (deadline_ == Clock::time_point::max()) return deadline_;
-        const milliseconds grace = std::min<milliseconds>(milliseconds(2000), timeout_ / 4);
+        const milliseconds grace = std::min<milliseconds>(milliseconds(2000), budget_ / 4);
         return deadline_ - grace;
     }
 
     [[noreturn]] void giveUp() {
         PQfinish(conn_);
         conn_ = nullptr;
-        throw linkBroken("no answer from the server within " + millisecondsText(timeout_) +
+        throw linkBroken("no answer from the server within " + millisecondsText(budget_) +
                          (cancelSent_ ? " (a cancel request was sent too)" : ""));
     }
 
@@ -519,6 +527,7 @@ private:
     bool lost_ = false;
     bool cancelSent_ = false;
     milliseconds timeout_{0};
+    milliseconds budget_{0};
     Clock::time_point deadline_ = Clock::time_point::max();
     std::unordered_map<std::string, Kept> kept_;
     std::list<std::string> order_;  // keys, most recent first
