@@ -37,7 +37,7 @@ TEST_P(BoundsTest, AWriterHoldingTheLockEndsInTheBusyMessageWithinTheBound) {
     other->beginTrans();
     other->execute("UPDATE T SET B = 'held' WHERE A = 1");
 
-    db().timeout = milliseconds(1000);
+    db().timeout = milliseconds(2000);
     const auto start = Clock::now();
     const EDatabaseError e = failureOf([&] {
         Transaction tx(db());
@@ -61,7 +61,7 @@ TEST_P(BoundsTest, AWriterHoldingTheLockEndsInTheBusyMessageWithinTheBound) {
 
 TEST_P(BoundsTest, ASlowStatementIsCancelledAtTheBoundAndTheLinkStays) {
     if (!isPostgreSQL()) GTEST_SKIP() << "SQLite runs its statements in the program";
-    db().timeout = milliseconds(1000);
+    db().timeout = milliseconds(2000);
     const auto start = Clock::now();
     const EDatabaseError e = failureOf([&] { db().query("SELECT pg_sleep(30)"); });
     EXPECT_LT(Clock::now() - start, milliseconds(6000));
