@@ -2,42 +2,47 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
-#include <QStyleOptionButton>
-#include <QStylePainter>
+#include <QStyle>
 
 namespace desk {
-namespace {
-
-QString rgb(unsigned c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')); }
-
-}  // namespace
 
 CommandButton::CommandButton(const char* name, const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {
     setObjectName(QString::fromLatin1(name));
     setFocusPolicy(Qt::NoFocus);  // keys go to the screen, not to a button
     setAutoDefault(false);        // Enter belongs to the telephone box
-    setStyleSheet(QStringLiteral(
-                      "QPushButton { background-color: %1; color: white; font: bold 11px Arial;"
-                      " border: 1px solid %1; border-radius: 4px; padding: 2px; }"
-                      "QPushButton:pressed { background-color: #A34420; }"
-                      "QPushButton:disabled { background-color: %2; color: white;"
-                      " border-color: %2; }")
-                      .arg(rgb(kThemeColour), rgb(kDisabledColour)));
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(11);
+    f.setBold(true);
+    setFont(f);
+}
+
+void CommandButton::setRadius(int pixels) {
+    raio_ = pixels;
+    update();
 }
 
 void CommandButton::paintEvent(QPaintEvent*) {
-    QStylePainter p(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const QString caption = option.text;
-    option.text.clear();
-    p.drawControl(QStyle::CE_PushButton, option);
-    if (caption.isEmpty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor fundo = !isEnabled() ? QColor::fromRgb(kDisabledColour)
+                         : isDown()   ? QColor::fromRgb(kPressedColour)
+                                      : QColor::fromRgb(kThemeColour);
+    p.setPen(fundo);
+    p.setBrush(fundo);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), raio_, raio_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (!icon().isNull()) {
+        const QSize tamanho = iconSize().boundedTo(size());
+        const QRect onde = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, tamanho, rect());
+        icon().paint(&p, onde, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    }
+    if (text().isEmpty()) return;
     p.setPen(Qt::white);
-    p.drawText(rect().adjusted(2, 1, -2, -1),
-               Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+    p.drawText(rect().adjusted(3, 2, -3, -2),
+               Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
 }
 
 namespace {
@@ -48,9 +53,8 @@ constexpr int kFonteTextoMinima = 10;  // px, the smallest a long value is shown
 TextButton::TextButton(const char* name, QWidget* parent) : QLabel(parent) {
     setObjectName(QString::fromLatin1(name));
     setTextFormat(Qt::PlainText);
-    setStyleSheet(QStringLiteral(
-        "QLabel { background: white; border: 1px solid #B0B0B0; border-radius: 3px;"
-        " padding: 1px 4px; }"));
+    setContentsMargins(5, 2, 5, 2);  // the border and the padding inside it
+    setIndent(3);                    // the text clear of the rounded border
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(kFonteTexto);
     setFont(f);
@@ -65,6 +69,17 @@ void TextButton::setCaption(const std::string& value) {
     if (ajustado_ && novo == valor_ && larguraAjustada_ == contentsRect().width() - 2 * margin()) return;
     valor_ = std::move(novo);
     ajusta();
+}
+
+void TextButton::paintEvent(QPaintEvent* event) {
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(0xB0, 0xB0, 0xB0));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
+    QLabel::paintEvent(event);
 }
 
 void TextButton::resizeEvent(QResizeEvent* event) {
@@ -89,10 +104,33 @@ void TextButton::ajusta() {
     larguraAjustada_ = largura;
 }
 
+namespace {
+constexpr int kMargemTitulo = 2;         // px beside a title, inside its section
+constexpr int kMargemTituloVertical = 4;  // px above and below it
+}  // namespace
+
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     // As the grid's own title band.
     setSectionsClickable(true);
     setHighlightSections(true);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    setFont(f);
+}
+
+void GridHeader::paintSection(QPainter* p, const QRect& r, int logicalIndex) const {
+    if (!r.isValid() || !model()) return;
+    p->save();
+    p->fillRect(r, QColor::fromRgb(kThemeColour));
+    p->setPen(Qt::white);
+    p->drawLine(r.topRight(), r.bottomRight());  // the white rule between titles
+    p->setFont(font());
+    const QVariant alinhamento = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+    p->drawText(r.adjusted(kMargemTitulo, kMargemTituloVertical, -kMargemTitulo - 1, -kMargemTituloVertical),
+                alinhamento.isValid() ? Qt::Alignment(alinhamento.toInt()) : defaultAlignment(),
+                model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
+    p->restore();
 }
 
 void GridHeader::setModel(QAbstractItemModel* model) {
@@ -110,7 +148,8 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
     const auto i = static_cast<size_t>(logicalIndex);
     if (i < medidas_.size() && medidas_[i].second.isValid() && medidas_[i].first == titulo)
         return medidas_[i].second;
-    const QSize medida = QHeaderView::sectionSizeFromContents(logicalIndex);  // may polish: clears
+    const QFontMetrics fm(font());
+    const QSize medida(fm.horizontalAdvance(titulo) + 2 * kMargemTitulo + 1, fm.height() + 2 * kMargemTituloVertical);
     if (medidas_.size() <= i) medidas_.resize(i + 1);
     medidas_[i] = {titulo, medida};
     return medida;
@@ -145,6 +184,8 @@ Picture::Picture(const char* name, QWidget* parent) : QLabel(parent) {
 }
 
 void Picture::setPicture(const QPixmap& p) {
+    // The picture it shows already: scaling and painting it again changes nothing.
+    if (p.cacheKey() == picture_.cacheKey()) return;
     picture_ = p;
     refresh();
 }

@@ -16,6 +16,7 @@ namespace desk {
 // Colours of the screen, as RGB.
 inline constexpr unsigned kThemeColour = 0xCC5B2C;       // red 204, green 91, blue 44
 inline constexpr unsigned kDisabledColour = 0xCCCCCC;  // grey 204
+inline constexpr unsigned kPressedColour = 0xA34420;   // a command button held down
 inline constexpr unsigned kMissingDataColour = 0xFF0000;   // caption of missing data
 
 // Converts a colour written blue-high (blue in the high byte, red in the low
@@ -30,10 +31,17 @@ class CommandButton : public QPushButton {
     Q_OBJECT
   public:
     CommandButton(const char* name, const QString& caption, QWidget* parent);
+    // The corner radius in pixels (4; the round scroll buttons take half their height).
+    void setRadius(int pixels);
 
   protected:
-    // Captions wrap inside the button, as the screen's long captions need.
+    // Drawn by the button itself, not through a style sheet: the screen
+    // repaints several buttons on every call, and a sheet works out its rules
+    // and rounded border anew at each paint. Captions wrap inside the button.
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int raio_ = 4;
 };
 
 // A text button (`bld`): a framed caption showing one value of the screen.
@@ -49,6 +57,9 @@ class TextButton : public QLabel {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The white box with its rounded border is drawn here, the text by the
+    // label: no style sheet to work out at each of the many repaints.
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void ajusta();
@@ -57,9 +68,11 @@ class TextButton : public QLabel {
     int larguraAjustada_ = 0;  // the width the text was last fitted to
 };
 
-// The title band of a grid. Each title is measured once and again only when
-// the title, the font, the style or the model changes: Qt measures every title
-// after each reset of the grid's rows, though the columns stay the same.
+// The title band of a grid: white titles on the theme colour, each section
+// drawn by the band itself (no style sheet to work out at every reset of the
+// grid's rows). Each title is measured once and again only when the title,
+// the font, the style or the model changes: Qt measures every title after
+// each reset of the grid's rows, though the columns stay the same.
 class GridHeader : public QHeaderView {
     Q_OBJECT
   public:
@@ -68,6 +81,7 @@ class GridHeader : public QHeaderView {
 
   protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void changeEvent(QEvent* event) override;
 
   private:

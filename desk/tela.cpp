@@ -70,9 +70,6 @@ QTableView* grade(const char* name, QWidget* parent) {
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
     g->setPalette(p);
-    g->horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background-color: #CC5B2C; color: white; font: bold 13px Arial;"
-        " border: 0px; border-right: 1px solid white; padding: 2px; }"));
     return g;
 }
 
@@ -315,8 +312,7 @@ void TfrmPedido::createControls() {
 
     // --- history grids, with their scroll buttons above and below
     dxfRolaCima = place(new CommandButton("dxfRolaCima", QString(), this), 496, 250, 24, 22);
-    dxfRolaCima->setStyleSheet(dxfRolaCima->styleSheet() +
-                               QStringLiteral("QPushButton { border-radius: 11px; }"));
+    dxfRolaCima->setRadius(11);
     dxfRolaCima->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     dbgHistorico = place(grade("dbgHistorico", this), 8, 274, 512, 118);
     dbgHistorico->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -327,8 +323,7 @@ void TfrmPedido::createControls() {
     dbgHistoricoItens->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgHistoricoItens->setShowGrid(false);
     dxfRolaBaixo = place(new CommandButton("dxfRolaBaixo", QString(), this), 496, 490, 24, 22);
-    dxfRolaBaixo->setStyleSheet(dxfRolaBaixo->styleSheet() +
-                                QStringLiteral("QPushButton { border-radius: 11px; }"));
+    dxfRolaBaixo->setRadius(11);
     dxfRolaBaixo->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
 
     dtsHistoricoVendas = new DataSetModel(cdsHistoricoVendas,

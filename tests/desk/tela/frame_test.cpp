@@ -187,16 +187,52 @@ TEST(Frame, GridTitlesAreMeasuredAgainWhenTheyChange) {
     const int comprido = cabecalho->sectionSizeHint(0);
     EXPECT_GT(comprido, a);
 
-    QFont maior = cabecalho->font();
+    const QFont original = cabecalho->font();
+    QFont maior = original;
     maior.setPixelSize(40);
     cabecalho->setFont(maior);
     EXPECT_GT(cabecalho->sectionSizeHint(0), comprido);
 
-    cabecalho->setFont(QFont());
+    cabecalho->setFont(original);
     grade.setModel(&longo);
     curto.setHeaderData(0, Qt::Horizontal, QStringLiteral("A"));
     grade.setModel(&curto);
     EXPECT_EQ(cabecalho->sectionSizeHint(0), a);
+}
+
+// The controls draw the screen's colours themselves: a command button in the
+// theme colour, darker held down and grey while disabled; a text button white
+// inside its border; a grid title band in the theme colour.
+TEST(Frame, ControlsDrawTheScreensColoursInEachState) {
+    QWidget janela;
+    auto* botao = new desk::CommandButton("dxfTeste", QStringLiteral("Teste F1"), &janela);
+    botao->setGeometry(0, 0, 126, 38);
+    auto* caixa = new desk::TextButton("bldTeste", &janela);
+    caixa->setGeometry(0, 50, 120, 24);
+    QTableView grade(&janela);
+    grade.setHorizontalHeader(new desk::GridHeader(&grade));
+    QStandardItemModel modelo(0, 1);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("Tipo")});
+    grade.setModel(&modelo);
+    grade.setGeometry(0, 80, 200, 60);
+    janela.resize(220, 150);
+    janela.show();
+    // A corner pixel, clear of the caption and of the rounded border.
+    auto fundo = [](QWidget* w) { return w->grab().toImage().pixelColor(6, 4).rgb() & 0xFFFFFF; };
+    const struct {
+        bool ativo, baixo;
+        unsigned cor;
+    } estados[] = {{true, false, desk::kThemeColour}, {true, true, desk::kPressedColour},
+                   {false, false, desk::kDisabledColour}};
+    for (const auto& e : estados) {
+        botao->setEnabled(e.ativo);
+        botao->setDown(e.baixo);
+        EXPECT_EQ(fundo(botao), e.cor) << "enabled " << e.ativo << ", down " << e.baixo;
+    }
+    caixa->setCaption("Rua Rui Barbosa");
+    EXPECT_EQ(fundo(caixa), 0xFFFFFFu);
+    EXPECT_EQ(fundo(grade.horizontalHeader()), desk::kThemeColour);
+    EXPECT_GT(grade.horizontalHeader()->height(), QFontMetrics(grade.horizontalHeader()->font()).height());
 }
 
 }  // namespace
