@@ -21,15 +21,23 @@ CommandButton::CommandButton(const char* name, const QString& caption, QWidget* 
 
 void CommandButton::setRadius(int pixels) {
     raio_ = pixels;
+    desenhos_ = {};
     update();
 }
 
-void CommandButton::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void CommandButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) desenhos_ = {};
+    QPushButton::changeEvent(event);
+}
+
+QPixmap CommandButton::desenho(int estado) const {
+    const qreal dpr = devicePixelRatioF();
+    QPixmap pm(size() * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor fundo = !isEnabled() ? QColor::fromRgb(kDisabledColour)
-                         : isDown()   ? QColor::fromRgb(kPressedColour)
-                                      : QColor::fromRgb(kThemeColour);
+    const QColor fundo = QColor::fromRgb(estado == 0 ? kThemeColour : estado == 1 ? kPressedColour : kDisabledColour);
     p.setPen(fundo);
     p.setBrush(fundo);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), raio_, raio_);
@@ -37,12 +45,26 @@ void CommandButton::paintEvent(QPaintEvent*) {
     if (!icon().isNull()) {
         const QSize tamanho = iconSize().boundedTo(size());
         const QRect onde = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, tamanho, rect());
-        icon().paint(&p, onde, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        icon().paint(&p, onde, Qt::AlignCenter, estado == 2 ? QIcon::Disabled : QIcon::Normal);
     }
-    if (text().isEmpty()) return;
-    p.setPen(Qt::white);
-    p.drawText(rect().adjusted(3, 2, -3, -2),
-               Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+    if (!text().isEmpty()) {
+        p.setFont(font());
+        p.setPen(Qt::white);
+        p.drawText(rect().adjusted(3, 2, -3, -2),
+                   Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+    }
+    return pm;
+}
+
+void CommandButton::paintEvent(QPaintEvent*) {
+    // The few states a button shows are drawn once each and kept: the screen
+    // repaints its buttons on every call, with the same captions.
+    const Desenhos::Chave chave{text(), size(), devicePixelRatioF(), icon().cacheKey()};
+    if (!(chave == desenhos_.chave)) desenhos_ = {chave, {}};
+    const int estado = !isEnabled() ? 2 : isDown() ? 1 : 0;
+    QPixmap& pm = desenhos_.estados[static_cast<size_t>(estado)];
+    if (pm.isNull()) pm = desenho(estado);
+    QPainter(this).drawPixmap(0, 0, pm);
 }
 
 namespace {
@@ -72,13 +94,19 @@ void TextButton::setCaption(const std::string& value) {
 }
 
 void TextButton::paintEvent(QPaintEvent* event) {
-    {
-        QPainter p(this);
+    const qreal dpr = devicePixelRatioF();
+    if (caixa_.size() != size() * dpr || caixa_.devicePixelRatio() != dpr) {
+        // The box is drawn once per size; only the text changes from call to call.
+        caixa_ = QPixmap(size() * dpr);
+        caixa_.setDevicePixelRatio(dpr);
+        caixa_.fill(Qt::transparent);
+        QPainter p(&caixa_);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QColor(0xB0, 0xB0, 0xB0));
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     }
+    QPainter(this).drawPixmap(0, 0, caixa_);
     QLabel::paintEvent(event);
 }
 
