@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStyle>
 
 namespace desk {
@@ -21,49 +22,62 @@ CommandButton::CommandButton(const char* name, const QString& caption, QWidget* 
 
 void CommandButton::setRadius(int pixels) {
     raio_ = pixels;
-    desenhos_ = {};
     update();
 }
 
-void CommandButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) desenhos_ = {};
-    QPushButton::changeEvent(event);
-}
+namespace {
 
-QPixmap CommandButton::desenho(int estado) const {
-    const qreal dpr = devicePixelRatioF();
-    QPixmap pm(size() * dpr);
+// A drawing kept process-wide under its key: every screen shows the same
+// buttons and boxes, so each is drawn once, not at every repaint.
+template <typename Desenha>
+QPixmap guardado(const QString& chave, const QSize& tamanho, qreal dpr, Desenha&& desenha) {
+    QPixmap pm;
+    if (QPixmapCache::find(chave, &pm)) return pm;
+    pm = QPixmap(tamanho * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor fundo = QColor::fromRgb(estado == 0 ? kThemeColour : estado == 1 ? kPressedColour : kDisabledColour);
-    p.setPen(fundo);
-    p.setBrush(fundo);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), raio_, raio_);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    if (!icon().isNull()) {
-        const QSize tamanho = iconSize().boundedTo(size());
-        const QRect onde = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, tamanho, rect());
-        icon().paint(&p, onde, Qt::AlignCenter, estado == 2 ? QIcon::Disabled : QIcon::Normal);
+    {
+        QPainter p(&pm);
+        desenha(p);
     }
-    if (!text().isEmpty()) {
-        p.setFont(font());
-        p.setPen(Qt::white);
-        p.drawText(rect().adjusted(3, 2, -3, -2),
-                   Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
-    }
+    QPixmapCache::insert(chave, pm);
     return pm;
 }
 
+}  // namespace
+
 void CommandButton::paintEvent(QPaintEvent*) {
-    // The few states a button shows are drawn once each and kept: the screen
-    // repaints its buttons on every call, with the same captions.
-    const Desenhos::Chave chave{text(), size(), devicePixelRatioF(), icon().cacheKey()};
-    if (!(chave == desenhos_.chave)) desenhos_ = {chave, {}};
     const int estado = !isEnabled() ? 2 : isDown() ? 1 : 0;
-    QPixmap& pm = desenhos_.estados[static_cast<size_t>(estado)];
-    if (pm.isNull()) pm = desenho(estado);
+    const QString chave = QStringLiteral("desk.botao|%1|%2x%3|%4|%5|%6|%7|%8")
+                              .arg(text())
+                              .arg(width())
+                              .arg(height())
+                              .arg(estado)
+                              .arg(raio_)
+                              .arg(devicePixelRatioF())
+                              .arg(icon().cacheKey())
+                              .arg(font().key());
+    const QRect area = rect();
+    const QPixmap pm = guardado(chave, size(), devicePixelRatioF(), [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor fundo =
+            QColor::fromRgb(estado == 0 ? kThemeColour : estado == 1 ? kPressedColour : kDisabledColour);
+        p.setPen(fundo);
+        p.setBrush(fundo);
+        p.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), raio_, raio_);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (!icon().isNull()) {
+            const QSize tamanho = iconSize().boundedTo(size());
+            const QRect onde = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, tamanho, area);
+            icon().paint(&p, onde, Qt::AlignCenter, estado == 2 ? QIcon::Disabled : QIcon::Normal);
+        }
+        if (!text().isEmpty()) {
+            p.setFont(font());
+            p.setPen(Qt::white);
+            p.drawText(area.adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                       text());
+        }
+    });
     QPainter(this).drawPixmap(0, 0, pm);
 }
 
@@ -94,19 +108,16 @@ void TextButton::setCaption(const std::string& value) {
 }
 
 void TextButton::paintEvent(QPaintEvent* event) {
-    const qreal dpr = devicePixelRatioF();
-    if (caixa_.size() != size() * dpr || caixa_.devicePixelRatio() != dpr) {
-        // The box is drawn once per size; only the text changes from call to call.
-        caixa_ = QPixmap(size() * dpr);
-        caixa_.setDevicePixelRatio(dpr);
-        caixa_.fill(Qt::transparent);
-        QPainter p(&caixa_);
+    // The box is the same at each size; only the text changes from call to call.
+    const QString chave = QStringLiteral("desk.caixa|%1x%2|%3").arg(width()).arg(height()).arg(devicePixelRatioF());
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPixmap caixa = guardado(chave, size(), devicePixelRatioF(), [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QColor(0xB0, 0xB0, 0xB0));
         p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    }
-    QPainter(this).drawPixmap(0, 0, caixa_);
+        p.drawRoundedRect(area, 3, 3);
+    });
+    QPainter(this).drawPixmap(0, 0, caixa);
     QLabel::paintEvent(event);
 }
 

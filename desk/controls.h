@@ -6,10 +6,8 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QString>
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -41,23 +39,9 @@ class CommandButton : public QPushButton {
     // repaints several buttons on every call, and a sheet works out its rules
     // and rounded border anew at each paint. Captions wrap inside the button.
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
-    // The button as drawn in state 0 (enabled), 1 (held down) or 2 (disabled).
-    QPixmap desenho(int estado) const;
-    struct Desenhos {
-        struct Chave {
-            QString texto;
-            QSize tamanho;
-            qreal dpr = 0;
-            qint64 icone = 0;
-            bool operator==(const Chave&) const = default;
-        } chave;
-        std::array<QPixmap, 3> estados;
-    };
     int raio_ = 4;
-    Desenhos desenhos_;
 };
 
 // A text button (`bld`): a framed caption showing one value of the screen.
@@ -80,7 +64,6 @@ class TextButton : public QLabel {
   private:
     void ajusta();
     QString valor_;
-    QPixmap caixa_;  // the white box and its border, at this size
     bool ajustado_ = false;
     int larguraAjustada_ = 0;  // the width the text was last fitted to
 };
