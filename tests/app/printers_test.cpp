@@ -25,6 +25,7 @@
 #include "host/mensagem.h"
 #include "support/message_of.h"
 #include "support/modal.h"
+#include "support/qt_wait.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ class HostPrinters : public ::testing::Test {
 
 TEST_F(HostPrinters, ImprimePadraoPrintsTheTextOnThePrinterOfThePortAndKind) {
     qtHost.ImprimePadrao("COM1", "1", kReceipt);
-    ASSERT_TRUE(printer.waitForJobs(1, 2000));
+    ASSERT_TRUE(printer.waitForJobs(1, test_support::kPatienceMs));
     EXPECT_EQ(lastJobText(), kReceipt);
     EXPECT_THAT(log.back(), HasSubstr("ImprimePadrao"));
 }
@@ -161,7 +162,7 @@ TEST_F(HostPrinters, ImprimeCupomTefPrintsTheTextItIsGivenAndLogsWhenThereIsNone
     platform::ClientDataSet ultTef;
     qtHost.ImprimeCupomTef(ultTef, 0, platform::Variant("CARTAO APROVADO\n"), 0, "N", "N", "COM1", 0,
                            0, "COMPRCRED", 2, "N");
-    ASSERT_TRUE(printer.waitForJobs(1, 2000));
+    ASSERT_TRUE(printer.waitForJobs(1, test_support::kPatienceMs));
     EXPECT_EQ(lastJobText(), "CARTAO APROVADO\n");
 
     qtHost.ImprimeCupomTef(ultTef, 0, platform::Variant(), 0, "N", "N", "COM1", 0, 0, "COMPRCRED", 2,
@@ -246,7 +247,7 @@ TEST_F(HostPrinters, TheScreenReadsTheDrawerAndKicksIt) {
     EXPECT_EQ(dialog.situation(), "Gaveta fechada.");
 
     buttonNamed(&dialog, "btnAbrirGaveta")->click();
-    ASSERT_TRUE(printer.waitForJobs(1, 2000));
+    ASSERT_TRUE(printer.waitForJobs(1, test_support::kPatienceMs));
     EXPECT_EQ(devices::sim::describe(devices::sim::decodeEscPos(printer.jobs().back())),
               std::vector<std::string>{"drawer kick pin 2 on 50 ms off 500 ms"});
     EXPECT_EQ(dialog.situation(), "Pulso de abertura da gaveta enviado.");

@@ -8,6 +8,7 @@
 #include "devices/printer_simulator.h"
 #include "host/services.h"
 #include "pagamento_fixture.h"
+#include "support/qt_wait.h"
 
 namespace pagamento_test {
 namespace {
@@ -41,7 +42,7 @@ TEST_P(AntecipacaoImpressoraTest, TheReceiptArrivesOnThePrinterAsPrinted) {
     tela().dxfRecebimentoClick();
     EXPECT_EQ(host.messages(), std::vector<std::string>{});
 
-    ASSERT_TRUE(impressora.waitForJobs(1, 3000));
+    ASSERT_TRUE(impressora.waitForJobs(1, test_support::kPatienceMs));
     const auto trabalhos = impressora.jobs();
     ASSERT_EQ(trabalhos.size(), 1u);
     EXPECT_EQ(devices::sim::printedText(devices::sim::decodeEscPos(trabalhos[0])),
