@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include "app/common/dialog_parts.h"
@@ -14,6 +15,13 @@ CalendarDialog::CalendarDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Calendário"));
     calendar_ = new QCalendarWidget(this);
     calendar_->setGridVisible(true);
+    // Month and day names in the attendant's language, whatever the system's.
+    calendar_->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The new first day of the week moves the days, not the highlighted cell:
+    // choosing the date again puts the highlight back on it.
+    const QDate hoje = calendar_->selectedDate();
+    calendar_->setSelectedDate(hoje.addDays(1));
+    calendar_->setSelectedDate(hoje);
     calendar_->setMinimumSize(420, 300);
     QDialogButtonBox* buttons = makeOkCancelButtons(this);
     connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);

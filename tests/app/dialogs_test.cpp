@@ -231,9 +231,16 @@ TEST_F(SearchTest, CancelLeavesTheCurrentRow) {
 
 TEST(Calendar, AnswersTheRegionalShortDateOrNothing) {
     app::CalendarDialog dialog;
+    // It opens on today, highlighted where today is shown.
+    const auto* dias = dialog.calendar()->findChild<QTableView*>();
+    ASSERT_NE(dias, nullptr);
+    EXPECT_EQ(dialog.calendar()->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(dias->currentIndex().data().toInt(), QDate::currentDate().day());
     dialog.calendar()->setSelectedDate(QDate(2026, 12, 24));
     whenModal([&](QWidget*) { buttonWithText(&dialog, "OK")->click(); });
     EXPECT_EQ(dialog.choose(), "24/12/2026");
+    // Names of months and days in Portuguese, whatever the machine's language.
+    EXPECT_EQ(dialog.calendar()->locale().monthName(12), QStringLiteral("dezembro"));
     whenModal([&](QWidget*) { buttonWithText(&dialog, "Cancelar")->click(); });
     EXPECT_EQ(dialog.choose(), "");
 }
