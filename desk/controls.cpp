@@ -60,22 +60,24 @@ void CommandButton::paintEvent(QPaintEvent*) {
     const QRect area = rect();
     const QPixmap pm = guardado(chave, size(), devicePixelRatioF(), [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor fundo =
-            QColor::fromRgb(estado == 0 ? kThemeColour : estado == 1 ? kPressedColour : kDisabledColour);
+        const QColor fundo = QColor::fromRgb(estado == 0   ? kThemeColour
+                                             : estado == 1 ? kPressedColour
+                                                           : kDisabledColour);
         p.setPen(fundo);
         p.setBrush(fundo);
         p.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), raio_, raio_);
         p.setRenderHint(QPainter::Antialiasing, false);
         if (!icon().isNull()) {
             const QSize tamanho = iconSize().boundedTo(size());
-            const QRect onde = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, tamanho, area);
+            const QRect onde =
+                QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, tamanho, area);
             icon().paint(&p, onde, Qt::AlignCenter, estado == 2 ? QIcon::Disabled : QIcon::Normal);
         }
         if (!text().isEmpty()) {
             p.setFont(font());
             p.setPen(Qt::white);
-            p.drawText(area.adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                       text());
+            p.drawText(area.adjusted(3, 2, -3, -2),
+                       Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
         }
     });
     QPainter(this).drawPixmap(0, 0, pm);
@@ -102,14 +104,16 @@ std::string TextButton::caption() const { return valor_.toStdString(); }
 void TextButton::setCaption(const std::string& value) {
     QString novo = QString::fromStdString(value);
     // The same text at the same width fits as it did: measuring it again changes nothing.
-    if (ajustado_ && novo == valor_ && larguraAjustada_ == contentsRect().width() - 2 * margin()) return;
+    if (ajustado_ && novo == valor_ && larguraAjustada_ == contentsRect().width() - 2 * margin())
+        return;
     valor_ = std::move(novo);
     ajusta();
 }
 
 void TextButton::paintEvent(QPaintEvent* event) {
     // The box is the same at each size; only the text changes from call to call.
-    const QString chave = QStringLiteral("desk.caixa|%1x%2|%3").arg(width()).arg(height()).arg(devicePixelRatioF());
+    const QString chave =
+        QStringLiteral("desk.caixa|%1x%2|%3").arg(width()).arg(height()).arg(devicePixelRatioF());
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPixmap caixa = guardado(chave, size(), devicePixelRatioF(), [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
@@ -137,14 +141,15 @@ void TextButton::ajusta() {
         avanco = QFontMetrics(f).horizontalAdvance(valor_);
     }
     if (font().pixelSize() != tamanho) setFont(f);
-    setText(avanco > largura ? QFontMetrics(f).elidedText(valor_, Qt::ElideRight, largura) : valor_);
+    setText(avanco > largura ? QFontMetrics(f).elidedText(valor_, Qt::ElideRight, largura)
+                             : valor_);
     setToolTip(text() == valor_ ? QString() : valor_);
     ajustado_ = true;
     larguraAjustada_ = largura;
 }
 
 namespace {
-constexpr int kMargemTitulo = 2;         // px beside a title, inside its section
+constexpr int kMargemTitulo = 2;          // px beside a title, inside its section
 constexpr int kMargemTituloVertical = 4;  // px above and below it
 }  // namespace
 
@@ -165,8 +170,10 @@ void GridHeader::paintSection(QPainter* p, const QRect& r, int logicalIndex) con
     p->setPen(Qt::white);
     p->drawLine(r.topRight(), r.bottomRight());  // the white rule between titles
     p->setFont(font());
-    const QVariant alinhamento = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
-    p->drawText(r.adjusted(kMargemTitulo, kMargemTituloVertical, -kMargemTitulo - 1, -kMargemTituloVertical),
+    const QVariant alinhamento =
+        model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+    p->drawText(r.adjusted(kMargemTitulo, kMargemTituloVertical, -kMargemTitulo - 1,
+                           -kMargemTituloVertical),
                 alinhamento.isValid() ? Qt::Alignment(alinhamento.toInt()) : defaultAlignment(),
                 model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
     p->restore();
@@ -177,18 +184,20 @@ void GridHeader::setModel(QAbstractItemModel* model) {
     disconnect(titulosMudaram_);
     QHeaderView::setModel(model);
     if (model)
-        titulosMudaram_ =
-            connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { medidas_.clear(); });
+        titulosMudaram_ = connect(model, &QAbstractItemModel::headerDataChanged, this,
+                                  [this] { medidas_.clear(); });
 }
 
 QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
     if (logicalIndex < 0 || !model()) return QHeaderView::sectionSizeFromContents(logicalIndex);
-    const QString titulo = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const QString titulo =
+        model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     const auto i = static_cast<size_t>(logicalIndex);
     if (i < medidas_.size() && medidas_[i].second.isValid() && medidas_[i].first == titulo)
         return medidas_[i].second;
     const QFontMetrics fm(font());
-    const QSize medida(fm.horizontalAdvance(titulo) + 2 * kMargemTitulo + 1, fm.height() + 2 * kMargemTituloVertical);
+    const QSize medida(fm.horizontalAdvance(titulo) + 2 * kMargemTitulo + 1,
+                       fm.height() + 2 * kMargemTituloVertical);
     if (medidas_.size() <= i) medidas_.resize(i + 1);
     medidas_[i] = {titulo, medida};
     return medida;
@@ -199,8 +208,7 @@ void GridHeader::changeEvent(QEvent* event) {
     QHeaderView::changeEvent(event);
 }
 
-Label::Label(const char* name, const QString& caption, QWidget* parent)
-    : QLabel(caption, parent) {
+Label::Label(const char* name, const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setObjectName(QString::fromLatin1(name));
     setTextFormat(Qt::PlainText);
 }

@@ -14,10 +14,10 @@
 namespace desk {
 
 // Colours of the screen, as RGB.
-inline constexpr unsigned kThemeColour = 0xCC5B2C;       // red 204, green 91, blue 44
-inline constexpr unsigned kDisabledColour = 0xCCCCCC;  // grey 204
-inline constexpr unsigned kPressedColour = 0xA34420;   // a command button held down
-inline constexpr unsigned kMissingDataColour = 0xFF0000;   // caption of missing data
+inline constexpr unsigned kThemeColour = 0xCC5B2C;        // red 204, green 91, blue 44
+inline constexpr unsigned kDisabledColour = 0xCCCCCC;     // grey 204
+inline constexpr unsigned kPressedColour = 0xA34420;      // a command button held down
+inline constexpr unsigned kMissingDataColour = 0xFF0000;  // caption of missing data
 
 // Converts a colour written blue-high (blue in the high byte, red in the low
 // byte: 2907084) to an RGB value (0xCC5B2C).
