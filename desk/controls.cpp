@@ -9,15 +9,19 @@
 
 namespace desk {
 
+QFont screenFont(int pixels, bool bold) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
 CommandButton::CommandButton(const char* name, const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {
     setObjectName(QString::fromLatin1(name));
     setFocusPolicy(Qt::NoFocus);  // keys go to the screen, not to a button
     setAutoDefault(false);        // Enter belongs to the telephone box
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(11);
-    f.setBold(true);
-    setFont(f);
+    setFont(screenFont(11, true));
 }
 
 void CommandButton::setRadius(int pixels) {
@@ -44,6 +48,16 @@ QPixmap guardado(const QString& chave, const QSize& tamanho, qreal dpr, Desenha&
     return pm;
 }
 
+// A rounded box with its one-pixel border, smooth at the corners.
+void caixaArredondada(QPainter& p, const QRect& area, const QColor& borda, const QColor& fundo,
+                      int raio) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(borda);
+    p.setBrush(fundo);
+    p.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), raio, raio);
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
 }  // namespace
 
 void CommandButton::paintEvent(QPaintEvent*) {
@@ -59,14 +73,10 @@ void CommandButton::paintEvent(QPaintEvent*) {
                               .arg(font().key());
     const QRect area = rect();
     const QPixmap pm = guardado(chave, size(), devicePixelRatioF(), [&](QPainter& p) {
-        p.setRenderHint(QPainter::Antialiasing);
         const QColor fundo = QColor::fromRgb(estado == 0   ? kThemeColour
                                              : estado == 1 ? kPressedColour
                                                            : kDisabledColour);
-        p.setPen(fundo);
-        p.setBrush(fundo);
-        p.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), raio_, raio_);
-        p.setRenderHint(QPainter::Antialiasing, false);
+        caixaArredondada(p, area, fundo, fundo, raio_);
         if (!icon().isNull()) {
             const QSize tamanho = iconSize().boundedTo(size());
             const QRect onde =
@@ -93,9 +103,7 @@ TextButton::TextButton(const char* name, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setContentsMargins(5, 2, 5, 2);  // the border and the padding inside it
     setIndent(3);                    // the text clear of the rounded border
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(kFonteTexto);
-    setFont(f);
+    setFont(screenFont(kFonteTexto));
     setMinimumHeight(22);
 }
 
@@ -114,12 +122,9 @@ void TextButton::paintEvent(QPaintEvent* event) {
     // The box is the same at each size; only the text changes from call to call.
     const QString chave =
         QStringLiteral("desk.caixa|%1x%2|%3").arg(width()).arg(height()).arg(devicePixelRatioF());
-    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRect area = rect();
     const QPixmap caixa = guardado(chave, size(), devicePixelRatioF(), [&](QPainter& p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QColor(0xB0, 0xB0, 0xB0));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(area, 3, 3);
+        caixaArredondada(p, area, QColor(0xB0, 0xB0, 0xB0), Qt::white, 3);
     });
     QPainter(this).drawPixmap(0, 0, caixa);
     QLabel::paintEvent(event);
@@ -157,10 +162,7 @@ GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     // As the grid's own title band.
     setSectionsClickable(true);
     setHighlightSections(true);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    setFont(f);
+    setFont(screenFont(13, true));
 }
 
 void GridHeader::paintSection(QPainter* p, const QRect& r, int logicalIndex) const {

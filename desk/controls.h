@@ -25,6 +25,9 @@ constexpr unsigned bgrToRgb(unsigned bgr) {
     return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
 }
 
+// The screen's typeface, Arial, at a size in pixels.
+QFont screenFont(int pixels, bool bold = false);
+
 // A command button (`dxf`, `sbt`, `blb`): theme background with white bold
 // Arial text; grey with white text while disabled. A caption may hold "\n".
 class CommandButton : public QPushButton {

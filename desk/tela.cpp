@@ -32,18 +32,13 @@ T* place(T* widget, int x, int y, int w, int h) {
 Label* titulo(const char* name, const char* caption, QWidget* parent, int x, int y, int w,
                int h = 22) {
     auto* l = place(new Label(name, u(caption), parent), x, y, w, h);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    l->setFont(f);
+    l->setFont(screenFont(12, true));
     return l;
 }
 
 Label* valor(const char* name, QWidget* parent, int x, int y, int w, int h = 22) {
     auto* l = place(new Label(name, QString(), parent), x, y, w, h);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(13);
-    l->setFont(f);
+    l->setFont(screenFont(13));
     return l;
 }
 
@@ -61,9 +56,7 @@ QTableView* grade(const char* name, QWidget* parent) {
     g->horizontalHeader()->setStretchLastSection(true);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setWordWrap(false);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(13);
-    g->setFont(f);
+    g->setFont(screenFont(13));
     QPalette p = g->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
@@ -242,13 +235,8 @@ void TfrmPedido::createControls() {
     imgLogoPadrao = new Picture("imgLogoPadrao", this);
     imgLogoPadrao->hide();
     lblNrPedido = place(new Label("lblNrPedido", QString(), this), 180, 14, 340, 30);
-    {
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(20);
-        f.setBold(true);
-        lblNrPedido->setFont(f);
-        lblNrPedido->setAlignment(Qt::AlignCenter);
-    }
+    lblNrPedido->setFont(screenFont(20, true));
+    lblNrPedido->setAlignment(Qt::AlignCenter);
     imgCorvane = place(new Picture("imgCorvane", this), 630, 4, 160, 52);
     imgMolbrastic = new Picture("imgMolbrastic", this);
     ImgQorNFCe = new Picture("ImgQorNFCe", this);
@@ -268,12 +256,7 @@ void TfrmPedido::createControls() {
     // No maximum length: it would also cut a longer number put in by code.
     // Typing stops at 13 characters in the key filter.
     edtTelefone->setValidator(validadorTelefone(edtTelefone));
-    {
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(15);
-        f.setBold(true);
-        edtTelefone->setFont(f);
-    }
+    edtTelefone->setFont(screenFont(15, true));
     dxfTelefone = place(new CommandButton("dxfTelefone", u("F7"), this), 216, 62, 40, 26);
     dxfTelefone->setToolTip(u("Digitar Telefone"));
     lblConsumidor = titulo("lblConsumidor", "Consumidor", this, 264, 64, 80);

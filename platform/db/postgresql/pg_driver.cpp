@@ -200,18 +200,17 @@ public:
     }
 
     void open(const std::string& cs, const OpenOptions& options) override {
-        timeout_ = options.timeout;
-        budget_ = timeout_;
+        const milliseconds timeout = options.timeout;
         // Defaults for a link that must not hang: a connect timeout, TCP
         // keepalives that find a dead peer of an idle link, and a user timeout
         // for data the peer never acknowledges. The URI is expanded after them,
         // so its own values win; the client encoding comes last and always holds.
-        const bool bounded = timeout_.count() > 0;
-        const long long seconds = bounded ? std::max<long long>(2, (timeout_.count() + 999) / 1000) : 10;
+        const bool bounded = timeout.count() > 0;
+        const long long seconds = bounded ? std::max<long long>(2, (timeout.count() + 999) / 1000) : 10;
         const std::string connectTimeout = std::to_string(seconds);
         const std::string idle = std::to_string(bounded ? std::max<long long>(1, seconds / 3) : 60);
         const std::string interval = std::to_string(bounded ? std::max<long long>(1, seconds / 9) : 10);
-        const std::string userTimeout = bounded ? std::to_string(timeout_.count()) : "0";
+        const std::string userTimeout = bounded ? std::to_string(timeout.count()) : "0";
         const char* keys[] = {"connect_timeout", "keepalives", "keepalives_idle",
                               "keepalives_interval", "keepalives_count", "tcp_user_timeout",
                               "dbname", "client_encoding", nullptr};
@@ -229,7 +228,7 @@ public:
                 if (!waitSocket(PQsocket(conn_), events, deadline_))
                     throw EDatabaseError(Failure::Unreachable, sentences::kServerUnreachable,
                                          "the server did not answer within " +
-                                             millisecondsText(timeout_),
+                                             millisecondsText(timeout),
                                          "08001");
                 st = PQconnectPoll(conn_);
             }
@@ -526,8 +525,7 @@ private:
     PGconn* conn_ = nullptr;
     bool lost_ = false;
     bool cancelSent_ = false;
-    milliseconds timeout_{0};
-    milliseconds budget_{0};
+    milliseconds budget_{0};  // the bound of the call under way
     Clock::time_point deadline_ = Clock::time_point::max();
     std::unordered_map<std::string, Kept> kept_;
     std::list<std::string> order_;  // keys, most recent first
